@@ -1,0 +1,57 @@
+# Build helpers: every module globs its own folder so adding a file needs no CMake edit.
+
+add_library(om_options INTERFACE)
+target_compile_options(om_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(OM_WERROR)
+  target_compile_options(om_options INTERFACE -Werror)
+endif()
+if(OM_SANITIZE)
+  target_compile_options(om_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(om_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(om_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(om_options INTERFACE OM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+
+# om_module(<target> DIRS <dir>... [DEPS <target>...])
+# A static library made of every .cpp under the given source folders.
+function(om_module name)
+  cmake_parse_arguments(M "" "" "DIRS;DEPS" ${ARGN})
+  set(sources)
+  foreach(d IN LISTS M_DIRS)
+    file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)
+    list(APPEND sources ${s})
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC om_options ${M_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE om_options ${M_DEPS})
+  endif()
+endfunction()
+
+# om_tests(<target> DIR <dir> [DEPS ...] [GL])
+# One GoogleTest binary per test folder. GL tests run with the offscreen video
+# driver and without leak checks, because Mesa's own leaks cannot be suppressed.
+function(om_tests name)
+  cmake_parse_arguments(T "GL" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE om_test_support ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(env "OM_BUILD_DIR=${PROJECT_BINARY_DIR}")
+  if(T_GL)
+    list(APPEND env "SDL_VIDEODRIVER=offscreen" "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+endfunction()
+
+# om_bench(<name> [DEPS ...]): bench/<name>.cpp with the allocation counter.
+function(om_bench name)
+  cmake_parse_arguments(B "" "" "DEPS" ${ARGN})
+  add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+  target_link_libraries(${name} PRIVATE om_bench_support ${B_DEPS} benchmark::benchmark)
+endfunction()

@@ -1,0 +1,52 @@
+#pragma once
+// Runtime log: levels, stderr and an optional log file. Messages may carry the
+// game's rich-text tags (<color=..>, <b>, <i>, <size=..>); they become ANSI
+// colour on a terminal and are stripped everywhere else.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+namespace engine {
+
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
+
+class Log {
+public:
+    template <typename... A>
+    static void Debug(fmt::format_string<A...> f, A&&... a) {
+        Write(LogLevel::Debug, fmt::format(f, std::forward<A>(a)...));
+    }
+    template <typename... A>
+    static void Info(fmt::format_string<A...> f, A&&... a) {
+        Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
+    }
+    template <typename... A>
+    static void Warn(fmt::format_string<A...> f, A&&... a) {
+        Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
+    }
+    template <typename... A>
+    static void Error(fmt::format_string<A...> f, A&&... a) {
+        Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
+    }
+
+    static void Write(LogLevel level, std::string_view message);
+
+    // Lines below this level are dropped (default Info; ORBIT_MINERS_LOG=debug lowers it).
+    static void SetMinLevel(LogLevel level);
+    static LogLevel MinLevel();
+    // Also append every line (tags stripped) to this file; empty closes it.
+    static void SetFile(const std::string& path);
+    // Tests capture lines here; the sink sees the raw message with its tags.
+    using Sink = std::function<void(LogLevel, std::string_view)>;
+    static void SetSink(Sink sink);
+    // Keeps stderr quiet (headless tests) while the sink and file still receive lines.
+    static void SetEchoToStderr(bool echo);
+
+    // Rich-text helpers, public so the game's logger and tests can use them.
+    static std::string StripTags(std::string_view text);
+    static std::string TagsToAnsi(std::string_view text);
+};
+
+}  // namespace engine

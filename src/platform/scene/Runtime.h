@@ -1,0 +1,141 @@
+#pragma once
+// The runtime: owns the scenes, the clock and the subsystems, and runs one
+// frame per Step(dt) in the order written down in docs/runtime.md:
+//   1 input edges (systems' OnBeginFrame)
+//   2 pending scene activation
+//   3 Start of newly enabled components
+//   4 0..n fixed steps: FixedUpdate, systems' OnFixedStep (fixed tweens, fixed routines, physics + triggers)
+//   5 Update
+//   6 systems' OnUpdate (routines and delayed calls due, then per-frame tweens)
+//   7 LateUpdate, then systems' OnLateUpdate (camera brains)
+//   8 systems' OnRender
+//   9 end-of-frame: systems' OnEndOfFrame (end-of-frame routines)
+//  10 deferred destruction
+// One runtime is current at a time (the newest alive); game code reaches it through Current().
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/scene/Object.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/System.h"
+#include "platform/time/Time.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+struct RuntimeSettings {
+    float fixedDeltaTime = 0.02f;
+    std::uint64_t seed = 1;
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeSettings settings = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime* Current();
+
+    void Step(float dt);
+    // Runs OnApplicationQuit on every live component (once) and marks the runtime as quitting.
+    void Quit();
+    bool IsQuitting() const { return quitting_; }
+
+    SceneManager& Scenes() { return *scenes_; }
+    TimeState& TimeData() { return time_; }
+    const RuntimeSettings& Settings() const { return settings_; }
+
+    // Systems are owned by the runtime and live until it is destroyed.
+    template <typename T, typename... A>
+    T& AddSystem(A&&... args) {
+        auto s = std::make_unique<T>(std::forward<A>(args)...);
+        T& ref = *s;
+        InsertSystem(typeid(T), std::move(s));
+        return ref;
+    }
+    template <typename T>
+    T* GetSystem() const {
+        for (const auto& e : systems_)
+            if (e.type == typeid(T)) return static_cast<T*>(e.system.get());
+        return nullptr;
+    }
+    // Returns the system of that type, creating it on first use.
+    template <typename T>
+    T& GetOrAddSystem() {
+        if (T* s = GetSystem<T>()) return *s;
+        return AddSystem<T>();
+    }
+
+    // Lifecycle hooks held back while a tree is built (prefabs, scene builders).
+    void BeginBuild();
+    void EndBuild();
+    bool IsBuilding() const { return buildDepth_ > 0; }
+
+    // --- used by GameObject and Component
+    void OnComponentAttached(Component& c);
+    void ActivateTree(GameObject& go);
+    void DeactivateTree(GameObject& go);
+    void SetComponentEnabled(Component& c, bool value);
+    void RequestDestroy(GameObject& go);
+    void RequestDestroy(Component& c);
+    GameObject* NewObject(std::string name);
+    // Destroys the object tree at once (scene replacement, shutdown).
+    void DestroyNow(GameObject& go);
+    size_t ObjectCount() const { return objects_.size(); }
+
+private:
+    struct SystemEntry {
+        std::type_index type;
+        std::unique_ptr<System> system;
+    };
+    enum Phase { kUpdate = 0, kFixed = 1, kLate = 2 };
+    struct PhaseList {
+        std::vector<Component*> items;
+        int iterating = 0;
+        bool holes = false;
+    };
+
+    void InsertSystem(std::type_index type, std::unique_ptr<System> s);
+    void RunStarts();
+    void RunPhase(Phase p);
+    void Register(Component& c);
+    void Unregister(Component& c);
+    void Compact(Phase p);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void FlushDestroyed();
+    void FreeObject(GameObject& go);
+    void DestroyComponentNow(Component& c);
+
+    RuntimeSettings settings_;
+    TimeState time_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::vector<SystemEntry> systems_;
+    PhaseList phases_[3];
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    int buildDepth_ = 0;
+    std::vector<Ref<Component>> heldBack_;
+    bool quitting_ = false;
+    bool quitHooksRan_ = false;
+    Runtime* previous_ = nullptr;
+};
+
+// RAII scope holding back lifecycle hooks until the tree it builds is complete.
+class BuildScope {
+public:
+    BuildScope();
+    ~BuildScope();
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#include "support/EngineTest.h"
+
+#include "platform/log/Assert.h"
+#include "platform/log/Log.h"
+
+namespace engine::test {
+
+void EngineTest::SetUp() {
+    SetAssertHandler([](std::string_view expr, std::string_view msg, const char* file, int line) {
+        ADD_FAILURE_AT(file, line) << "engine assertion failed: " << msg << " (" << expr << ")";
+    });
+    Log::SetEchoToStderr(false);
+    Log::SetSink([this](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) errors.emplace_back(line);
+    });
+    runtime_ = std::make_unique<Runtime>();
+}
+
+void EngineTest::TearDown() {
+    runtime_.reset();
+    Log::SetSink(nullptr);
+    Log::SetEchoToStderr(true);
+    SetAssertHandler(nullptr);
+}
+
+void EngineTest::StepSeconds(double seconds) {
+    int frames = static_cast<int>(seconds / dt + 0.5);
+    StepFrames(frames < 1 ? 1 : frames);
+}
+
+void EngineTest::StepFrames(int frames) {
+    for (int i = 0; i < frames; ++i) runtime_->Step(dt);
+}
+
+}  // namespace engine::test

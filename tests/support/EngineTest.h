@@ -1,0 +1,30 @@
+#pragma once
+// The headless fixture: a fresh runtime with fixed dt (1/60 s), fixed step
+// 1/50 s, a seeded random source and engine assertions that fail the test.
+// Areas add their own services on top (fake clock, temp data dir, sinks).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Runtime.h"
+
+namespace engine::test {
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Runtime& runtime() { return *runtime_; }
+    // Steps whole frames of dt until at least `seconds` of frame time has passed.
+    void StepSeconds(double seconds);
+    void StepFrames(int frames);
+
+    float dt = 1.f / 60.f;
+    std::unique_ptr<Runtime> runtime_;
+    std::vector<std::string> errors;  // error lines logged during the test
+};
+
+}  // namespace engine::test
