@@ -3,8 +3,6 @@
 //  - left-handed, +Y up, +Z forward, +X right (a positive turn about Y takes +Z to +X);
 //  - Euler angles in degrees, applied Z first, then X, then Y (q = qY * qX * qZ);
 //  - vectors and quaternions are GLM types in single precision.
-#define GLM_FORCE_DEPTH_ZERO_TO_ONE
-#define GLM_FORCE_XYZW_ONLY
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
