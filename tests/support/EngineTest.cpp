@@ -12,6 +12,7 @@ void EngineTest::SetUp() {
     Log::SetEchoToStderr(false);
     Log::SetSink([this](LogLevel level, std::string_view line) {
         if (level == LogLevel::Error) errors.emplace_back(line);
+        if (level == LogLevel::Warning) warnings.emplace_back(line);
     });
     runtime_ = std::make_unique<Runtime>();
 }

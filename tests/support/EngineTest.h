@@ -24,7 +24,8 @@ protected:
 
     float dt = 1.f / 60.f;
     std::unique_ptr<Runtime> runtime_;
-    std::vector<std::string> errors;  // error lines logged during the test
+    std::vector<std::string> errors;    // error lines logged during the test
+    std::vector<std::string> warnings;  // warning lines logged during the test
 };
 
 }  // namespace engine::test

@@ -61,6 +61,8 @@ public:
 private:
     friend class GameObject;
     friend class Runtime;
+    friend class RoutineSystem;
+    friend class Behaviour;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -72,6 +74,9 @@ private:
     std::uint8_t hooks_ = 0;
     // Slots in the runtime's per-phase lists (-1 when absent).
     int slots_[3] = {-1, -1, -1};
+    // Object-bound routines (head of the routine system's list) and pending delayed calls.
+    std::int32_t firstRoutine_ = -1;
+    std::int32_t invokeCount_ = 0;
 };
 
 }  // namespace engine

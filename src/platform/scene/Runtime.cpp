@@ -26,6 +26,7 @@ Runtime::~Runtime() {
     g_current = this;
     scenes_->DestroyAll();
     FlushDestroyed();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnShutdown();
     // Systems go last-added first, so later systems may rely on earlier ones.
     while (!systems_.empty()) systems_.pop_back();
     scenes_.reset();
@@ -33,6 +34,7 @@ Runtime::~Runtime() {
 }
 
 void Runtime::InsertSystem(std::type_index type, std::unique_ptr<System> s) {
+    s->runtime_ = this;
     int order = s->Order();
     auto it = std::find_if(systems_.begin(), systems_.end(),
                            [&](const SystemEntry& e) { return e.system->Order() > order; });
@@ -101,6 +103,9 @@ void Runtime::RunStarts() {
 
 void Runtime::RunPhase(Phase p) {
     PhaseList& list = phases_[p];
+    // Holes left by disabled components are closed here, once per walk, so a
+    // scene unload of n components costs O(n), not O(n^2).
+    Compact(p);
     ++list.iterating;
     for (size_t i = 0; i < list.items.size(); ++i) {
         Component* c = list.items[i];
@@ -131,7 +136,6 @@ void Runtime::Unregister(Component& c) {
         phases_[p].items[static_cast<size_t>(c.slots_[p])] = nullptr;
         phases_[p].holes = true;
         c.slots_[p] = -1;
-        Compact(static_cast<Phase>(p));
     }
 }
 
@@ -201,6 +205,7 @@ void Runtime::ActivateTree(GameObject& go) {
 void Runtime::DeactivateTree(GameObject& go) {
     go.activeInHierarchy_ = false;
     for (size_t i = 0; i < go.components_.size(); ++i) DisableComponent(*go.components_[i]);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnObjectDeactivated(go);
     std::vector<Transform*> kids = go.transform_->children();
     for (Transform* t : kids) {
         GameObject* child = t->gameObject();
@@ -280,6 +285,7 @@ void Runtime::DestroyComponentNow(Component& c) {
         c.awoken_ = false;
         c.OnDestroy();
     }
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnComponentDestroyed(c);
     auto& list = go->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);

@@ -9,6 +9,7 @@ namespace engine {
 
 class Component;
 class GameObject;
+class Runtime;
 
 class System {
 public:
@@ -27,10 +28,26 @@ public:
     // After end-of-frame routines, before deferred destruction.
     virtual void OnEndOfFrame() {}
 
-    // A component ran OnDisable (object-bound work stops here).
+    // A component ran OnDisable (itself disabled, or its object deactivated).
     virtual void OnComponentDisabled(Component&) {}
-    // An object is about to be freed (end of frame or scene replacement).
+    // An object left the active hierarchy, after the OnDisable hooks of its
+    // components (also those disabled earlier get this one). Object-bound work stops here.
+    virtual void OnObjectDeactivated(GameObject&) {}
+    // A single component is about to be freed (Destroy(component)); its OnDestroy ran.
+    virtual void OnComponentDestroyed(Component&) {}
+    // An object is about to be freed (end of frame or scene replacement); the
+    // OnDestroy hooks of its components ran, the components still exist.
     virtual void OnObjectDestroyed(GameObject&) {}
+    // The runtime is going away: every object is gone and no system has been
+    // deleted yet. Drop work here that could reach other systems when freed.
+    virtual void OnShutdown() {}
+
+    // The runtime that owns this system (valid from AddSystem on, not in the constructor).
+    Runtime& runtime() const { return *runtime_; }
+
+private:
+    friend class Runtime;
+    Runtime* runtime_ = nullptr;
 };
 
 }  // namespace engine

@@ -5,12 +5,12 @@
 namespace engine {
 
 struct TimeState {
-    float deltaTime = 0.f;          // scaled frame time
+    float deltaTime = 0.f;  // scaled frame time
     float unscaledDeltaTime = 0.f;
-    float fixedDeltaTime = 0.02f;   // physics step (50 Hz)
+    float fixedDeltaTime = 0.02f;  // physics step (50 Hz)
     float maximumDeltaTime = 1.f / 3.f;
     float timeScale = 1.f;
-    double time = 0.0;              // scaled elapsed time at the start of this frame
+    double time = 0.0;  // scaled elapsed time at the start of this frame
     double unscaledTime = 0.0;
     double fixedTime = 0.0;
     double fixedAccumulator = 0.0;

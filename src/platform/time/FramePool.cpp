@@ -1,0 +1,88 @@
+#include "platform/time/FramePool.h"
+
+#include <array>
+#include <new>
+
+namespace engine {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
+// 64-byte steps up to 1 KiB, then doubling up to 16 KiB.
+constexpr std::size_t kSmallStep = 64;
+constexpr std::size_t kSmallClasses = 16;  // 64 .. 1024
+constexpr std::size_t kLargeClasses = 4;   // 2K, 4K, 8K, 16K
+constexpr std::size_t kClasses = kSmallClasses + kLargeClasses;
+constexpr std::size_t kMaxPooled = 16384;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+std::size_t ClassOf(std::size_t size) {
+    if (size <= kSmallStep * kSmallClasses) return size == 0 ? 0 : (size - 1) / kSmallStep;
+    std::size_t c = kSmallClasses;
+    for (std::size_t cap = 2048; cap < size; cap *= 2) ++c;
+    return c;
+}
+
+std::size_t ClassSize(std::size_t c) {
+    if (c < kSmallClasses) return (c + 1) * kSmallStep;
+    return std::size_t{2048} << (c - kSmallClasses);
+}
+
+struct Pool {
+    std::array<FreeBlock*, kClasses> heads{};
+    std::size_t cached = 0;
+    ~Pool() {
+        for (FreeBlock*& h : heads)
+            while (h) {
+                FreeBlock* n = h->next;
+                ::operator delete(static_cast<void*>(h));
+                h = n;
+            }
+    }
+};
+
+Pool& ThisThread() {
+    thread_local Pool pool;
+    return pool;
+}
+
+}  // namespace
+
+void* FramePool::Allocate(std::size_t size) {
+    if (!kPooled || size > kMaxPooled) return ::operator new(size);
+    std::size_t c = ClassOf(size);
+    Pool& p = ThisThread();
+    if (FreeBlock* b = p.heads[c]) {
+        p.heads[c] = b->next;
+        --p.cached;
+        return b;
+    }
+    return ::operator new(ClassSize(c));
+}
+
+void FramePool::Free(void* ptr, std::size_t size) noexcept {
+    if (!ptr) return;
+    if (!kPooled || size > kMaxPooled) {
+        ::operator delete(ptr);
+        return;
+    }
+    Pool& p = ThisThread();
+    auto* b = static_cast<FreeBlock*>(ptr);
+    std::size_t c = ClassOf(size);
+    b->next = p.heads[c];
+    p.heads[c] = b;
+    ++p.cached;
+}
+
+std::size_t FramePool::CachedBlocks() {
+    return ThisThread().cached;
+}
+
+}  // namespace engine

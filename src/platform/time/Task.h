@@ -1,0 +1,105 @@
+#pragma once
+// A routine written as a C++20 coroutine:
+//
+//   engine::Task Blink(CancellationToken ct) {
+//       while (co_await engine::Seconds(0.5, ct)) Toggle();
+//   }
+//
+// A Task does nothing until it is started: Behaviour::StartRoutine (bound to
+// the object: it ends when the object is deactivated or destroyed), Forget()
+// (free: it ends only through the tokens of its own waits, or with the
+// runtime), or co_await from another Task (the caller resumes when it ends,
+// within the same tick). A started routine runs at once up to its first wait
+// and always resumes on the main thread, at the frame phase of its wait (see
+// docs/runtime.md). Dropping a Task that was never started frees it unrun.
+// Frames come from FramePool, so a warm start allocates nothing.
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <type_traits>
+#include <utility>
+
+#include "platform/time/FramePool.h"
+
+namespace engine {
+
+class RoutineSystem;
+
+class [[nodiscard]] Task {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle h) noexcept {
+            if (auto c = h.promise().continuation) return c;
+            return std::noop_coroutine();
+        }
+        void await_resume() const noexcept {}
+    };
+
+    struct promise_type {
+        Task get_return_object() noexcept { return Task(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() const noexcept { return {}; }
+        FinalAwaiter final_suspend() const noexcept { return {}; }
+        void return_void() const noexcept {}
+        // Routines must not throw: there is no one to catch it on the main loop.
+        void unhandled_exception() const noexcept { std::terminate(); }
+        static void* operator new(std::size_t size) { return FramePool::Allocate(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { FramePool::Free(p, size); }
+
+        // The routine this frame belongs to (set when started or awaited).
+        RoutineSystem* system = nullptr;
+        std::uint32_t slot = 0;
+        // The Task awaiting this one, resumed when this one ends.
+        std::coroutine_handle<> continuation;
+    };
+
+    // Awaiting a Task from a Task: the child joins the caller's routine.
+    struct Awaiter {
+        Handle child;
+        bool await_ready() const noexcept { return !child || child.done(); }
+        template <typename P>
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
+            static_assert(std::is_same_v<P, promise_type>, "a Task can only be awaited from a Task");
+            child.promise().system = parent.promise().system;
+            child.promise().slot = parent.promise().slot;
+            child.promise().continuation = parent;
+            return child;
+        }
+        void await_resume() const noexcept {}
+    };
+
+    Task() = default;
+    Task(Task&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+    Task& operator=(Task&& o) noexcept {
+        if (this != &o) {
+            if (h_) h_.destroy();
+            h_ = std::exchange(o.h_, {});
+        }
+        return *this;
+    }
+    Task(const Task&) = delete;
+    Task& operator=(const Task&) = delete;
+    ~Task() {
+        if (h_) h_.destroy();
+    }
+
+    // True while this object still owns an unstarted (or awaited) coroutine.
+    bool Valid() const { return static_cast<bool>(h_); }
+
+    // Starts it as a free routine on the current runtime and lets go of it.
+    void Forget() &&;
+
+    Awaiter operator co_await() && noexcept { return Awaiter{h_}; }
+
+    // The routine system takes ownership of the frame when it starts it.
+    Handle Release() noexcept { return std::exchange(h_, {}); }
+
+private:
+    explicit Task(Handle h) noexcept : h_(h) {}
+    Handle h_;
+};
+
+}  // namespace engine
