@@ -22,7 +22,7 @@ struct TextureData {
 };
 
 struct UiVertex {
-    Vec2 position;        // screen lists: window pixels, origin top-left, +y down; world lists: canvas units
+    Vec2 position;  // screen lists: window pixels, origin top-left, +y down; world lists: canvas units
     Vec2 uv;
     std::uint32_t color;  // RGBA8, r in the lowest byte
 };

@@ -1,0 +1,224 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/camera/Camera.h"
+#include "platform/render/Drawable.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/UiDrawList.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Runtime.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem() : backend_(std::make_unique<NullBackend>()) {}
+
+// The runtime destroys objects before systems, so every renderer has left by now.
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
+    backend_ = backend ? std::move(backend) : std::make_unique<NullBackend>();
+}
+
+void RenderSystem::Add(MeshRenderer& r) {
+    if (r.slot_ >= 0) return;
+    r.slot_ = static_cast<int>(renderers_.size());
+    renderers_.push_back(&r);
+}
+
+void RenderSystem::Remove(MeshRenderer& r) {
+    if (r.slot_ < 0 || r.slot_ >= static_cast<int>(renderers_.size()) || renderers_[r.slot_] != &r) return;
+    MeshRenderer* last = renderers_.back();
+    renderers_[r.slot_] = last;
+    last->slot_ = r.slot_;
+    renderers_.pop_back();
+    r.slot_ = -1;
+}
+
+void RenderSystem::Add(Light& l) {
+    if (std::find(lights_.begin(), lights_.end(), &l) == lights_.end()) lights_.push_back(&l);
+}
+void RenderSystem::Remove(Light& l) {
+    lights_.erase(std::remove(lights_.begin(), lights_.end(), &l), lights_.end());
+}
+
+void RenderSystem::Add(Drawable& d) {
+    if (std::find(drawables_.begin(), drawables_.end(), &d) == drawables_.end()) drawables_.push_back(&d);
+}
+void RenderSystem::Remove(Drawable& d) {
+    drawables_.erase(std::remove(drawables_.begin(), drawables_.end(), &d), drawables_.end());
+}
+
+void RenderSystem::OnRender() {
+    Gather(frame_);
+    backend_->Render(frame_);
+}
+
+void RenderSystem::Gather(RenderFrame& f) {
+    f.Clear();
+    Environment& env = f.environment;
+    env.ambientSky = RenderSettings::ambientSky * RenderSettings::ambientIntensity;
+    env.ambientGround = RenderSettings::ambientGround * RenderSettings::ambientIntensity;
+    env.skyTop = RenderSettings::skyTop;
+    env.skyHorizon = RenderSettings::skyHorizon;
+    env.skyBottom = RenderSettings::skyBottom;
+    env.fog = RenderSettings::fog;
+    env.fogColor = RenderSettings::fogColor;
+    env.fogStart = RenderSettings::fogStart;
+    env.fogEnd = RenderSettings::fogEnd;
+    env.shadowQuality = RenderSettings::shadowQuality();
+    f.post = pendingPost_;
+    pendingPost_ = PostSettings();
+    if (Runtime* rt = Runtime::Current()) f.ui = rt->GetSystem<UiFrame>();
+
+    Camera* cam = Camera::main();
+    f.hasCamera = cam != nullptr;
+    if (!cam) {
+        for (MeshRenderer* r : renderers_) r->visible_ = false;
+        f.stats.renderers = static_cast<int>(renderers_.size());
+        f.stats.culled = f.stats.renderers;
+        return;
+    }
+    CameraView& v = f.camera;
+    v.position = cam->transform()->position();
+    v.rotation = cam->transform()->rotation();
+    v.view = cam->worldToCameraMatrix();
+    v.projection = cam->projectionMatrix();
+    v.viewProjection = v.projection * v.view;
+    v.frustum = Frustum::FromMatrix(v.viewProjection);
+    v.nearClip = cam->nearClipPlane;
+    v.farClip = cam->farClipPlane;
+    v.width = cam->pixelWidth();
+    v.height = cam->pixelHeight();
+    v.clearToSky = cam->clearFlags == CameraClear::Sky;
+    v.background = cam->backgroundColor;
+    v.depthTexture = cam->depthTextureRequested;
+
+    // Lights: the brightest directional one is the sun.
+    Light* sun = nullptr;
+    for (Light* l : lights_) {
+        if (l->type == LightType::Directional) {
+            if (!sun || l->intensity > sun->intensity) sun = l;
+        } else {
+            Vec3 p = l->transform()->position();
+            if (l->range > 0.f && v.frustum.IntersectsSphere(p, l->range))
+                f.pointLights.push_back({p, l->color, l->intensity, l->range});
+        }
+    }
+    if (f.pointLights.size() > 4) {
+        std::partial_sort(f.pointLights.begin(), f.pointLights.begin() + 4, f.pointLights.end(),
+                          [&](const PointLightData& a, const PointLightData& b) {
+                              Vec3 da = a.position - v.position, db = b.position - v.position;
+                              return glm::dot(da, da) < glm::dot(db, db);
+                          });
+        f.pointLights.resize(4);
+    }
+    if (sun) {
+        f.sun.direction = math::SafeNormalize(sun->transform()->forward());
+        f.sun.color = sun->color;
+        f.sun.intensity = sun->intensity;
+        int mode = sun->shadows == LightShadows::None ? 0 : (sun->shadows == LightShadows::Hard ? 1 : 2);
+        f.sun.shadowMode = std::min(mode, env.shadowQuality);
+        f.sun.shadowStrength = std::clamp(sun->shadowStrength, 0.f, 1.f);
+    }
+    if (f.sun.shadowMode > 0) SetUpShadows(f);
+    const bool shadows = f.sun.shadowMode > 0;
+
+    // Light-space box for shadow-caster culling (x, y within the map, z in front of its far side).
+    const Mat4& lightVP = f.sun.shadowViewProjection;
+    const Vec3 fwd = v.forward();
+    f.stats.renderers = static_cast<int>(renderers_.size());
+    for (MeshRenderer* r : renderers_) {
+        r->visible_ = false;
+        const Material* mat = r->sharedMaterial_.get();
+        if (!r->mesh || r->mesh->indices.empty() || !mat) {
+            ++f.stats.culled;
+            continue;
+        }
+        Bounds b = r->bounds();
+        MeshDraw d;
+        d.mesh = r->mesh.get();
+        d.material = mat;
+        d.model = r->transform()->localToWorldMatrix();
+        d.glow = mat->glow + r->highlightGlow;
+        d.glowColor = r->highlightGlow > mat->glow ? r->highlightColor : mat->glowColor;
+        d.receiveShadows = r->receiveShadows;
+        d.depth = glm::dot(b.center - v.position, fwd);
+        if (shadows && r->castShadows && mat->blend == BlendMode::Opaque) {
+            Bounds lb = b.Transformed(lightVP);
+            Vec3 mn = lb.min(), mx = lb.max();
+            if (mx.x >= -1.f && mn.x <= 1.f && mx.y >= -1.f && mn.y <= 1.f && mn.z <= 1.f)
+                f.shadowCasters.push_back(d);
+        }
+        if (!v.frustum.Intersects(b)) {
+            ++f.stats.culled;
+            continue;
+        }
+        r->visible_ = true;
+        if (mat->blend == BlendMode::Opaque)
+            f.opaque.push_back(d);
+        else
+            f.transparent.push_back(d);
+    }
+    std::sort(f.opaque.begin(), f.opaque.end(),
+              [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
+    std::sort(f.transparent.begin(), f.transparent.end(),
+              [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
+    for (size_t i = 0; i < drawables_.size(); ++i) drawables_[i]->Collect(f);
+    std::stable_sort(f.effects.begin(), f.effects.end(),
+                     [](const EffectBatch* a, const EffectBatch* b) { return a->depth > b->depth; });
+    f.stats.visible = static_cast<int>(f.opaque.size() + f.transparent.size());
+    f.stats.shadowCasters = static_cast<int>(f.shadowCasters.size());
+    f.stats.effects = static_cast<int>(f.effects.size());
+}
+
+void RenderSystem::SetUpShadows(RenderFrame& f) {
+    const CameraView& v = f.camera;
+    // Bounding sphere of the view volume up to the shadow distance; a sphere
+    // keeps the map size constant as the camera turns, so edges do not crawl.
+    float farD = std::min(RenderSettings::shadowDistance, v.farClip);
+    float nearD = v.nearClip;
+    Mat4 invVP = glm::inverse(v.viewProjection);
+    Vec3 corners[8];
+    int k = 0;
+    for (int z = 0; z < 2; ++z)
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) {
+                Vec4 p = invVP * Vec4(x ? 1.f : -1.f, y ? 1.f : -1.f, 1.f, 1.f);
+                Vec3 farPt = Vec3(p) / p.w;
+                Vec3 dir = farPt - v.position;
+                float along = glm::dot(dir, v.forward());
+                float d = z ? farD : nearD;
+                corners[k++] = v.position + dir * (along > 0.f ? d / along : 0.f);
+            }
+    Vec3 center(0.f);
+    for (const Vec3& c : corners) center += c;
+    center /= 8.f;
+    float radius = 0.f;
+    for (const Vec3& c : corners) radius = std::max(radius, glm::length(c - center));
+    radius = std::ceil(radius);
+    const int mapSize = std::max(RenderSettings::shadowMapSize, 64);
+    float texel = 2.f * radius / static_cast<float>(mapSize);
+
+    Vec3 dir = f.sun.direction;
+    Quat lightRot = math::LookRotation(dir, std::abs(dir.y) > 0.99f ? math::Forward : math::Up);
+    // Snap the centre to whole texels in light space.
+    Quat inv = glm::inverse(lightRot);
+    Vec3 lc = inv * center;
+    lc.x = std::floor(lc.x / texel) * texel;
+    lc.y = std::floor(lc.y / texel) * texel;
+    center = lightRot * lc;
+    const float back = radius + 80.f;  // casters behind the sphere, towards the light
+    Vec3 eye = center - dir * back;
+    Mat4 lightView = glm::inverse(math::TRS(eye, lightRot, Vec3(1.f)));
+    Mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.f, back + radius);
+    f.sun.shadowViewProjection = proj * lightView;
+    f.sun.shadowTexelWorld = texel;
+}
+
+}  // namespace engine

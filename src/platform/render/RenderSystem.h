@@ -1,0 +1,61 @@
+#pragma once
+// The renderer as a runtime system (order 1000, the last in the render
+// phase). Each frame it gathers a RenderFrame from the main camera, the
+// enabled lights, renderers and drawables (culling, sorting, shadow set-up)
+// and hands it to its backend. Without a window the backend is NullBackend:
+// all gathering still happens, only drawing is skipped.
+//
+// Components register themselves while enabled; the system is added lazily.
+#include <memory>
+#include <vector>
+
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/scene/System.h"
+
+namespace engine {
+
+class MeshRenderer;
+class Light;
+class Drawable;
+
+class RenderSystem final : public System {
+public:
+    RenderSystem();
+    ~RenderSystem() override;
+    int Order() const override { return 1000; }
+
+    // Null restores the headless backend.
+    void SetBackend(std::unique_ptr<RenderBackend> backend);
+    RenderBackend& backend() { return *backend_; }
+
+    void Add(MeshRenderer& r);
+    void Remove(MeshRenderer& r);
+    void Add(Light& l);
+    void Remove(Light& l);
+    void Add(Drawable& d);
+    void Remove(Drawable& d);
+
+    // Post-processing for the next rendered frame (the post-process stack sets it each frame).
+    void SetPostProcess(const PostSettings& p) { pendingPost_ = p; }
+
+    // Fills a frame from the current scene state without drawing it.
+    void Gather(RenderFrame& frame);
+    // The frame drawn last (for tests and statistics).
+    const RenderFrame& lastFrame() const { return frame_; }
+    const RenderStats& stats() const { return frame_.stats; }
+    size_t rendererCount() const { return renderers_.size(); }
+
+    void OnRender() override;
+
+private:
+    void SetUpShadows(RenderFrame& frame);
+    std::unique_ptr<RenderBackend> backend_;
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<Light*> lights_;
+    std::vector<Drawable*> drawables_;
+    PostSettings pendingPost_;
+    RenderFrame frame_;
+};
+
+}  // namespace engine
