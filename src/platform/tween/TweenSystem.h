@@ -1,0 +1,288 @@
+#pragma once
+// The tween system of one runtime (order 10): owns the pooled tween records and
+// advances them. Game code uses Tweens and the handles; this header is the
+// machinery behind them.
+//
+// Storage: records live in fixed chunks that never move, so a callback that
+// starts tweens (growing the pool) cannot invalidate the record being updated.
+// Each record is split in a hot part (what an update reads, one 128-byte block)
+// and a cold part (ids, getters, sequence links, path and shake data). Callbacks
+// live in a third pool and only tweens that set one take a block.
+//
+// Lists: new tweens wait in `pending_` and join the list of their update mode at
+// the start of the next pass, so a tween started during a pass waits for the
+// next. A list entry carries a ticket; changing mode, nesting into a sequence
+// or recycling changes the record's ticket, which turns old entries stale.
+// Killed records are recycled when the outermost pass or call returns.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/System.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/InlineFunction.h"
+#include "platform/tween/Sequence.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/Tweens.h"
+
+namespace engine {
+
+class Transform;
+class Runtime;
+
+class TweenSystem final : public System {
+public:
+    // What a record animates.
+    enum class Kind : std::uint8_t {
+        Value,      // a -> b through the setter (lerp)
+        QuatValue,  // a -> b through the setter (slerp)
+        Alpha,      // a.x -> b.x into the alpha of the getter's colour
+        Vector,     // a -> b into a transform channel (axis mask)
+        RotFast,    // quaternion a -> b
+        RotEuler,   // Euler a -> b
+        RotAdd,     // a * Euler(b * e) (local) or Euler(b * e) * a (world)
+        LookAt,     // quaternion a -> look rotation
+        Jump,
+        Punch,
+        Shake,
+        Path,
+        Sequence,
+        Callback,
+    };
+    // Which transform value a transform kind reads and writes.
+    enum class Channel : std::uint8_t { None, Position, LocalPosition, LocalScale, Rotation, LocalRotation };
+
+    static constexpr std::uint32_t kNone = 0xffffffffu;
+    static constexpr std::uint32_t kChunkShift = 9;
+    static constexpr std::uint32_t kChunkSize = 1u << kChunkShift;
+
+    enum Flags : std::uint16_t {
+        kStarted = 1 << 0,
+        kPaused = 1 << 1,
+        kCompleted = 1 << 2,
+        kRelative = 1 << 3,
+        kSpeedBased = 1 << 4,
+        kFromSet = 1 << 5,
+        kAutoKill = 1 << 6,
+        kHasLink = 1 << 7,
+        kWorldAdd = 1 << 8,  // RotAdd about world axes
+        kFadeOut = 1 << 9,
+        kLinearPath = 1 << 10,
+        kCompleting = 1 << 11,  // Complete() on an endless loop: this loop is the last
+        kEaseParams = 1 << 12,  // Cold::easeA/easeB hold ease parameters
+        kNested = 1 << 13,      // driven by the sequence Cold::parent
+    };
+    enum class State : std::uint8_t { Free, Alive, Killed };
+
+    struct JumpParams {
+        float power;
+        std::int32_t jumps;
+    };
+    struct WaveParams {    // punch and shake
+        float elasticity;  // punch
+        float randomness;  // shake, degrees
+        std::int32_t vibrato;
+        std::uint32_t seed;
+    };
+    union Params {
+        TweenSetter setter;
+        JumpParams jump;
+        WaveParams wave;
+        Params() : setter() {}
+    };
+
+    // Read by every update; one 128-byte block.
+    struct alignas(64) Hot {
+        std::uint32_t generation = 1;
+        std::uint32_t ticket = 0;  // matches the list entry that drives it
+        State state = State::Free;
+        Kind kind = Kind::Value;
+        Ease ease = kDefaultEase;
+        LoopType loopType = LoopType::Restart;
+        UpdateMode mode = UpdateMode::Scaled;
+        Channel channel = Channel::None;
+        std::uint8_t axisMask = 0;   // Vector: axes written (0 = all)
+        std::uint8_t callbacks = 0;  // bit per TweenEvent that has a callback
+        std::uint16_t flags = kAutoKill;
+        float duration = 0.f;
+        double elapsed = 0.0;  // local time including the delay
+        float delay = 0.f;
+        std::int32_t loops = 1;  // -1 forever
+        Vec4 a{0.f}, b{0.f};
+        Object* target = nullptr;
+        Life* life = nullptr;  // target's life block, kept alive by Cold::life
+        std::uint32_t lifeGeneration = 0;
+        Params u;
+    };
+
+    struct Cold {
+        std::shared_ptr<Life> life;
+        std::shared_ptr<Life> link;
+        std::uint32_t linkGeneration = 0;
+        std::uint32_t callbackBlock = kNone;
+        std::uint32_t parent = kNone;  // the sequence it is nested in
+        float easeA = 0.f, easeB = 0.f;
+        TweenGetter getter;
+        std::int32_t intId = 0;
+        bool hasIntId = false;
+        std::string stringId;  // empty: none (capacity kept across lives)
+        // Sequence layout: a sequence's children form a list in insertion order.
+        std::uint32_t firstChild = kNone, lastChild = kNone, nextSibling = kNone, prevSibling = kNone;
+        double start = 0.0;      // child: start time inside its parent
+        double cursor = 0.0;     // sequence: end of the last interval
+        double lastStart = 0.0;  // sequence: start of the item added last (Join)
+        double playhead = -1.0;  // sequence: position on its own timeline (-1: before the start)
+        double length = 0.0;     // sequence: duration of one loop
+        // LookAt
+        Vec3 lookPoint{0.f}, lookUp{0.f, 1.f, 0.f};
+        // Path: points (start first once started) and cumulative lengths per sample.
+        std::vector<Vec3> points;
+        std::vector<float> lengths;
+        std::int32_t resolution = 10;
+    };
+
+    struct CallbackBlock {
+        std::array<TweenCallback, 6> fn;
+        std::uint32_t nextFree = kNone;
+    };
+
+    TweenSystem();
+    ~TweenSystem() override;
+
+    int Order() const override { return 10; }
+    void OnFixedStep(float fixedDt) override;
+    void OnUpdate(float dt, float unscaledDt) override;
+
+    // The system of the current runtime: Get creates it on first use, Find does not.
+    static TweenSystem* Get();
+    static TweenSystem* Find();
+    // The system a handle belongs to, or null when it is gone.
+    static TweenSystem* Owner(const TweenBase& h);
+
+    std::uint32_t Serial() const { return serial_; }
+
+    // ---- used by Tweens and the handles
+    // A new record (Alive, pending), or kNone when the runtime is gone.
+    std::uint32_t Create(Kind kind, Object* target, float duration);
+    Hot& HotAt(std::uint32_t i) { return hot_[i >> kChunkShift]->items[i & (kChunkSize - 1)]; }
+    Cold& ColdAt(std::uint32_t i) { return cold_[i >> kChunkShift]->items[i & (kChunkSize - 1)]; }
+    // The record of a handle when it is alive, else null.
+    Hot* Resolve(const TweenBase& h, std::uint32_t* index = nullptr);
+    Tween MakeTween(std::uint32_t i) { return Tween(i, HotAt(i).generation, serial_); }
+    Sequence MakeSequence(std::uint32_t i) { return Sequence(i, HotAt(i).generation, serial_); }
+
+    void SetTarget(std::uint32_t i, Object* target);
+    void SetLink(std::uint32_t i, Object* owner);
+    void SetMode(std::uint32_t i, UpdateMode mode);
+    void SetCallback(std::uint32_t i, TweenEvent which, TweenCallback&& fn);
+    void ApplyFrom(std::uint32_t i, const Vec4& value, int components, bool isQuat);
+    void ApplyFromCurrent(std::uint32_t i);
+
+    // Sequence building; false (with a warning) when refused.
+    bool AddToSequence(std::uint32_t seq, std::uint32_t child, int place, double at);
+    bool AddInterval(std::uint32_t seq, double seconds, bool prepend);
+
+    // Controls of one top-level record.
+    void Pause(std::uint32_t i, bool paused);
+    void Restart(std::uint32_t i, bool includeDelay);
+    void CompleteNow(std::uint32_t i);
+    void Kill(std::uint32_t i, bool complete);
+
+    // Matching top-level records: by target, int id, string id or all.
+    enum class Op { Kill, KillComplete, Complete, Pause, Play, Restart, Count };
+    int ForEachTop(Op op, const Object* target, const int* intId, const std::string_view* stringId);
+
+    double LoopLength(std::uint32_t i) const;
+    double Span(std::uint32_t i);  // delay + loops * duration as placed in a sequence
+    int CompletedLoopsOf(std::uint32_t i);
+    void Reserve(int count);
+    int ActiveCount();
+
+    // Scoped "inside the tween system": recycling waits until the outermost scope ends.
+    class Busy {
+    public:
+        explicit Busy(TweenSystem& s) : s_(s) { ++s_.depth_; }
+        ~Busy() {
+            if (--s_.depth_ == 0) s_.FlushRecycle();
+        }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        TweenSystem& s_;
+    };
+
+private:
+    struct Entry {
+        std::uint32_t index;
+        std::uint32_t ticket;
+    };
+    struct HotChunk {
+        Hot items[kChunkSize];
+    };
+    struct ColdChunk {
+        Cold items[kChunkSize];
+    };
+    struct CallbackChunk {
+        CallbackBlock items[kChunkSize];
+    };
+
+    void Grow();
+    void Distribute();
+    void Pass(UpdateMode mode, double dt);
+    bool TargetsAlive(std::uint32_t i, Hot& h);
+    bool IsAlive(std::uint32_t i, std::uint32_t generation) {
+        Hot& h = HotAt(i);
+        return h.generation == generation && h.state == State::Alive;
+    }
+
+    // Moves record i to local time `to` (delay included), firing callbacks unless silent.
+    // Returns false when the record died during the call.
+    bool Goto(std::uint32_t i, double to, bool silent);
+    bool Startup(std::uint32_t i, bool silent);
+    void Apply(std::uint32_t i, int loop, double pos);
+    bool SeqMoveTo(std::uint32_t seq, double s, bool silent);
+    bool SeqWrap(std::uint32_t seq, int toLoop, bool forward);
+    void Shift(std::uint32_t i, int sign);
+    double SeqLength(std::uint32_t seq);
+    bool Fire(std::uint32_t i, TweenEvent which);
+    void KillNow(std::uint32_t i, bool fireKill);
+    void MarkKilled(std::uint32_t i);
+    void FlushRecycle();
+    void Recycle(std::uint32_t i);
+    void ReleaseCallbacks(Cold& c);
+    CallbackBlock& Callbacks(std::uint32_t block) {
+        return callbacks_[block >> kChunkShift]->items[block & (kChunkSize - 1)];
+    }
+
+    // Transform access for the transform kinds.
+    Vec3 ReadVec(const Hot& h) const;
+    void WriteVec(const Hot& h, const Vec3& v) const;
+    Quat ReadRot(const Hot& h) const;
+    void WriteRot(const Hot& h, const Quat& q) const;
+    Vec3 ShakeOffset(const Hot& h, double pos) const;
+    Vec3 PathPoint(const Cold& c, bool linear, float distance) const;
+    void BuildPath(std::uint32_t i);
+
+    std::uint32_t serial_;
+    Runtime* runtime_;
+    std::uint64_t seed_;
+    std::uint32_t nextTicket_ = 1;
+    std::uint32_t shakeCounter_ = 0;
+    int depth_ = 0;
+    std::vector<std::unique_ptr<HotChunk>> hot_;
+    std::vector<std::unique_ptr<ColdChunk>> cold_;
+    std::vector<std::unique_ptr<CallbackChunk>> callbacks_;
+    std::uint32_t freeCallback_ = kNone;
+    std::vector<std::uint32_t> free_;
+    std::vector<std::uint32_t> recycle_;
+    std::vector<Entry> pending_;
+    std::array<std::vector<Entry>, 3> lists_;
+};
+
+}  // namespace engine
