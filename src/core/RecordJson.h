@@ -16,7 +16,8 @@
 // Reading overwrites in place: a present key replaces its field; a list is
 // replaced whole, its entries built from defaults; a nested record is
 // overwritten key by key; absent and unknown keys change nothing. A value of
-// the wrong type leaves its field as it was and logs the key's path.
+// the wrong type (or a number that names no value of the field's enumeration)
+// leaves its field as it was and logs the key's path.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/EnumName.h"
 #include "core/JsonNode.h"
 #include "core/JsonWriter.h"
 #include "platform/math/Math.h"
@@ -164,6 +166,9 @@ bool ReadJsonValue(const JsonNode& n, V& v, JsonReadContext& ctx) {
     } else if constexpr (std::is_enum_v<V>) {
         std::int32_t i = 0;
         if (!n.GetInt32(i)) return false;
+        // A number that names no value is as wrong as a text would be.
+        if constexpr (NamedEnum<V>)
+            if (!IsDefined(static_cast<V>(i))) return false;
         v = static_cast<V>(i);
         return true;
     } else if constexpr (std::is_same_v<V, std::int32_t>) {

@@ -1,0 +1,14 @@
+#pragma once
+// The splash scene's start-up: after GameSettings.splashDuration seconds it
+// loads the save file (or writes a new one from the shipped defaults), resets
+// the level loop counter and opens the level the player reached last.
+#include "platform/scene/Behaviour.h"
+#include "platform/time/Task.h"
+
+class SplashCanvas : public engine::Behaviour {
+public:
+    void Start() override;
+
+private:
+    engine::Task Run();
+};
