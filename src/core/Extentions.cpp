@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/NumberText.h"
+#include "platform/anim/Animator.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/Time.h"
@@ -134,7 +135,10 @@ float Extentions::CalculateLinear(float baseValue, float increaseValue, int loop
 
 float Extentions::CalculatePercent(float baseValue, float increaseValue, int loopCount, bool useClamp,
                                    float clampMin, float clampMax) {
-    float value = std::pow(1.f + increaseValue / 100.f, static_cast<float>(loopCount)) * baseValue;
+    // The power is taken in double and narrowed once.
+    float value = static_cast<float>(std::pow(static_cast<double>(1.f + increaseValue / 100.f),
+                                              static_cast<double>(loopCount))) *
+                  baseValue;
     if (useClamp) {
         if (value < clampMin)
             value = clampMin;
@@ -147,7 +151,13 @@ float Extentions::CalculatePercent(float baseValue, float increaseValue, int loo
 void Extentions::SmoothLookAt(const engine::Vec3& targetPosition, engine::Transform* observer,
                               float smoothSpeed) {
     if (!observer) return;
-    const engine::Quat target = engine::math::LookRotation(targetPosition - observer->position());
-    observer->SetRotation(
-        engine::math::Slerp(observer->rotation(), target, engine::Time::deltaTime() * smoothSpeed));
+    const engine::Vec3 toTarget = targetPosition - observer->position();
+    if (glm::dot(toTarget, toTarget) < 1e-12f) return;  // no direction to look along
+    const engine::Quat target = engine::math::LookRotation(toTarget);
+    const float t = engine::math::Clamp01(engine::Time::deltaTime() * smoothSpeed);
+    observer->SetRotation(engine::math::Slerp(observer->rotation(), target, t));
+}
+
+float Extentions::GetAnimationClipLength(engine::Animator* animator, std::string_view clipName) {
+    return animator ? animator->GetClipLength(clipName) : 0.f;
 }
