@@ -14,6 +14,7 @@ void EngineTest::SetUp() {
         if (level == LogLevel::Error) errors.emplace_back(line);
         if (level == LogLevel::Warning) warnings.emplace_back(line);
     });
+    Clock::Install(&clock);
     runtime_ = std::make_unique<Runtime>();
 }
 
@@ -22,6 +23,7 @@ void EngineTest::TearDown() {
     Log::SetSink(nullptr);
     Log::SetEchoToStderr(true);
     SetAssertHandler(nullptr);
+    Clock::Install(nullptr);
 }
 
 void EngineTest::StepSeconds(double seconds) {
@@ -30,7 +32,10 @@ void EngineTest::StepSeconds(double seconds) {
 }
 
 void EngineTest::StepFrames(int frames) {
-    for (int i = 0; i < frames; ++i) runtime_->Step(dt);
+    for (int i = 0; i < frames; ++i) {
+        clock.Advance(dt);
+        runtime_->Step(dt);
+    }
 }
 
 }  // namespace engine::test

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/scene/Runtime.h"
+#include "platform/time/FakeClock.h"
 
 namespace engine::test {
 
@@ -23,6 +24,8 @@ protected:
     void StepFrames(int frames);
 
     float dt = 1.f / 60.f;
+    // Installed as Clock::Current() for the test; each stepped frame advances it by dt.
+    FakeClock clock;
     std::unique_ptr<Runtime> runtime_;
     std::vector<std::string> errors;    // error lines logged during the test
     std::vector<std::string> warnings;  // warning lines logged during the test

@@ -70,7 +70,9 @@ Quat FromToRotation(const Vec3& from, const Vec3& to) {
     return glm::normalize(Quat(1.f + d, c.x, c.y, c.z));
 }
 
-Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, Clamp01(t)); }
+Quat Slerp(const Quat& a, const Quat& b, float t) {
+    return glm::slerp(a, b, Clamp01(t));
+}
 
 float Angle(const Quat& a, const Quat& b) {
     float d = std::min(std::abs(glm::dot(a, b)), 1.f);
@@ -95,19 +97,33 @@ float SignedAngle(const Vec3& from, const Vec3& to, const Vec3& axis) {
     return s < 0.f ? -a : a;
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-float InverseLerp(float a, float b, float v) { return a == b ? 0.f : Clamp01((v - a) / (b - a)); }
-float MoveTowards(float c, float t, float m) { return std::abs(t - c) <= m ? t : c + (t > c ? m : -m); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+float InverseLerp(float a, float b, float v) {
+    return a == b ? 0.f : Clamp01((v - a) / (b - a));
+}
+float MoveTowards(float c, float t, float m) {
+    return std::abs(t - c) <= m ? t : c + (t > c ? m : -m);
+}
 float DeltaAngle(float c, float t) {
     float d = std::fmod(t - c, 360.f);
     if (d < 0.f) d += 360.f;
     if (d > 180.f) d -= 360.f;
     return d;
 }
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
-Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(t); }
+float LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
+Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 Vec3 MoveTowards(const Vec3& c, const Vec3& t, float m) {
     Vec3 d = t - c;
     float len = glm::length(d);

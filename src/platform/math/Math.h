@@ -36,7 +36,9 @@ inline const Quat Identity{1.f, 0.f, 0.f, 0.f};
 
 // Rotation from Euler angles in degrees (Z, then X, then Y).
 Quat Euler(const Vec3& degrees);
-inline Quat Euler(float x, float y, float z) { return Euler(Vec3{x, y, z}); }
+inline Quat Euler(float x, float y, float z) {
+    return Euler(Vec3{x, y, z});
+}
 // Euler angles in degrees, each in [0, 360), the inverse of Euler().
 Vec3 EulerAngles(const Quat& q);
 Quat AngleAxis(float degrees, const Vec3& axis);

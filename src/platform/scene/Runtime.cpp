@@ -12,9 +12,11 @@ namespace {
 Runtime* g_current = nullptr;
 }
 
-Runtime* Runtime::Current() { return g_current; }
+Runtime* Runtime::Current() {
+    return g_current;
+}
 
-Runtime::Runtime(RuntimeSettings settings) : settings_(settings) {
+Runtime::Runtime(RuntimeSettings settings) : settings_(settings), random_(settings.seed) {
     time_.fixedDeltaTime = settings.fixedDeltaTime;
     previous_ = g_current;
     g_current = this;
@@ -111,9 +113,15 @@ void Runtime::RunPhase(Phase p) {
         Component* c = list.items[i];
         if (!c || !c->started_ || c->destroying_) continue;
         switch (p) {
-            case kUpdate: c->Update(); break;
-            case kFixed: c->FixedUpdate(); break;
-            case kLate: c->LateUpdate(); break;
+            case kUpdate:
+                c->Update();
+                break;
+            case kFixed:
+                c->FixedUpdate();
+                break;
+            case kLate:
+                c->LateUpdate();
+                break;
         }
     }
     --list.iterating;
@@ -198,7 +206,8 @@ void Runtime::ActivateTree(GameObject& go) {
     for (Transform* t : kids) {
         if (!go.activeInHierarchy_) return;
         GameObject* child = t->gameObject();
-        if (t->parent() == go.transform_ && child->activeSelf_ && !child->activeInHierarchy_) ActivateTree(*child);
+        if (t->parent() == go.transform_ && child->activeSelf_ && !child->activeInHierarchy_)
+            ActivateTree(*child);
     }
 }
 
@@ -222,7 +231,9 @@ void Runtime::SetComponentEnabled(Component& c, bool value) {
         DisableComponent(c);
 }
 
-void Runtime::BeginBuild() { ++buildDepth_; }
+void Runtime::BeginBuild() {
+    ++buildDepth_;
+}
 
 void Runtime::EndBuild() {
     ENGINE_ASSERT(buildDepth_ > 0, "EndBuild without BeginBuild");

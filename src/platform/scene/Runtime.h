@@ -18,6 +18,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/math/RandomSource.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/System.h"
@@ -49,6 +50,8 @@ public:
 
     SceneManager& Scenes() { return *scenes_; }
     TimeState& TimeData() { return time_; }
+    // The runtime's random source, seeded from RuntimeSettings::seed.
+    RandomSource& Rand() { return random_; }
     const RuntimeSettings& Settings() const { return settings_; }
 
     // Systems are owned by the runtime and live until it is destroyed.
@@ -115,6 +118,7 @@ private:
 
     RuntimeSettings settings_;
     TimeState time_;
+    RandomSource random_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<SystemEntry> systems_;
     PhaseList phases_[3];
