@@ -39,6 +39,8 @@ public:
     bool IsActiveAndEnabled() const;
     bool HasAwoken() const { return awoken_; }
     bool HasStarted() const { return started_; }
+    // True from a Destroy request (of it or its object) until it is gone.
+    bool IsDestroying() const { return destroying_; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
