@@ -18,9 +18,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-// Far beyond any real record; a bigger file is not ours.
-constexpr std::uintmax_t kMaxSaveBytes = 16u << 20;
-
 fs::path DataDir() {
     if (const char* env = std::getenv("ORBIT_MINERS_DATA_DIR"); env && *env) return env;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "orbit-miners";
@@ -99,8 +96,8 @@ ReadResult ReadRecord(const fs::path& path, GameData& gameData, std::string& why
         why = ec.message();
         return ReadResult::Unreadable;
     }
-    if (size > kMaxSaveBytes) {
-        why = "larger than " + std::to_string(kMaxSaveBytes) + " bytes";
+    if (size > SaveManager::kMaxSaveBytes) {
+        why = "larger than " + std::to_string(SaveManager::kMaxSaveBytes) + " bytes";
         return ReadResult::Unreadable;
     }
     std::ifstream in(path, std::ios::binary);
@@ -109,21 +106,31 @@ ReadResult ReadRecord(const fs::path& path, GameData& gameData, std::string& why
         why = "cannot be read";
         return ReadResult::Unreadable;
     }
+    return SaveManager::ReadFromText(text, gameData, path.filename().string(), why) ? ReadResult::Loaded
+                                                                                    : ReadResult::Unreadable;
+}
+
+}  // namespace
+
+bool SaveManager::ReadFromText(std::string_view text, GameData& gameData, std::string_view source,
+                               std::string& why) {
+    if (text.size() > kMaxSaveBytes) {
+        why = "larger than " + std::to_string(kMaxSaveBytes) + " bytes";
+        return false;
+    }
     JsonNode node;
     std::string error;
     if (!JsonNode::Parse(text, node, error)) {
         why = "not valid JSON, " + error;
-        return ReadResult::Unreadable;
+        return false;
     }
     if (!node.IsObject()) {
         why = "its top level is not an object";
-        return ReadResult::Unreadable;
+        return false;
     }
-    gameData.FromJson(node, path.filename().string());
-    return ReadResult::Loaded;
+    gameData.FromJson(node, source);
+    return true;
 }
-
-}  // namespace
 
 std::string SaveManager::SavePath() {
     return (DataDir() / kFileName).string();
