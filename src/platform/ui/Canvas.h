@@ -1,0 +1,55 @@
+#pragma once
+// Root of a UI tree. A screen-space canvas covers the window: its root is
+// scaled from the reference resolution (portrait 1080x1920 by default) and its
+// children are drawn over the scene, in hierarchy order (parents first). A
+// world-space canvas is drawn in the scene with its object's transform; its
+// canvas units are the object's local units (scale the object to size it).
+// Canvases draw in ascending sortingOrder, then in the order they were enabled.
+#include <vector>
+
+#include "platform/render/UiDrawList.h"
+#include "platform/ui/UiBehaviour.h"
+
+namespace engine {
+
+enum class CanvasRenderMode { ScreenSpaceOverlay, WorldSpace };
+
+enum class CanvasScaleMode {
+    ConstantPixelSize,   // constantScale pixels per canvas unit
+    MatchWidthOrHeight,  // blend of width and height ratios by matchWidthOrHeight (0 width, 1 height)
+    Expand,              // the whole reference area stays visible (smaller ratio)
+    Shrink               // the reference area fills the window (larger ratio)
+};
+
+class Canvas final : public UiBehaviour {
+public:
+    CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
+    int sortingOrder = 0;
+    CanvasScaleMode scaleMode = CanvasScaleMode::Expand;
+    Vec2 referenceResolution{1080.f, 1920.f};
+    float matchWidthOrHeight = 0.f;
+    float constantScale = 1.f;
+    // World-space canvases: glyph raster pixels per canvas unit.
+    float dynamicPixelsPerUnit = 1.f;
+
+    // Screen pixels per canvas unit (screen space); 1 in world space.
+    float scaleFactor() const;
+    // Size of the root rectangle in canvas units.
+    Vec2 RootSize() const;
+    // A canvas under another UI element is only a part of that element's canvas.
+    bool isRootCanvas() const;
+    bool isScreenSpace() const { return renderMode == CanvasRenderMode::ScreenSpaceOverlay; }
+
+    // What the last layout built (read by tests and benchmarks).
+    const UiDrawList& drawList() const { return list_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class UiSystem;
+    UiDrawList list_;
+    std::uint64_t sequence_ = 0;
+};
+
+}  // namespace engine
