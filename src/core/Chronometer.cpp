@@ -4,37 +4,6 @@
 
 namespace vantro::GameToolkit {
 
-void Chronometer::Start() {
-    if (running_) return;
-    running_ = true;
-    startedAt_ = now();
-}
-
-void Chronometer::Stop() {
-    if (!running_) return;
-    banked_ += now() - startedAt_;
-    running_ = false;
-}
-
-void Chronometer::Reset() {
-    running_ = false;
-    banked_ = {};
-}
-
-void Chronometer::Restart() {
-    banked_ = {};
-    running_ = true;
-    startedAt_ = now();
-}
-
-Chronometer::Clock::duration Chronometer::TimeSpan() {
-    return running_ ? banked_ + (now() - startedAt_) : banked_;
-}
-
-std::int64_t Chronometer::ElapsedMilliseconds() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(TimeSpan()).count();
-}
-
 const std::string& Chronometer::GetTime() {
     const std::int64_t ms = ElapsedMilliseconds();
     text_.clear();

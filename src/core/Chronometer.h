@@ -5,33 +5,30 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/time/Stopwatch.h"
+
 namespace vantro::GameToolkit {
 
 class Chronometer {
 public:
-    using Clock = std::chrono::steady_clock;
-
-    static void Start();
-    static void Stop();
+    static void Start() { stopwatch_.Start(); }
+    static void Stop() { stopwatch_.Stop(); }
     // Stops and clears the elapsed time.
-    static void Reset();
+    static void Reset() { stopwatch_.Reset(); }
     // Clears the elapsed time and starts again.
-    static void Restart();
+    static void Restart() { stopwatch_.Restart(); }
 
-    static Clock::duration TimeSpan();
-    static bool IsRunning() { return running_; }
-    static std::int64_t ElapsedMilliseconds();
+    static std::chrono::nanoseconds TimeSpan() {
+        return std::chrono::nanoseconds(stopwatch_.ElapsedNanoseconds());
+    }
+    static bool IsRunning() { return stopwatch_.IsRunning(); }
+    static std::int64_t ElapsedMilliseconds() { return stopwatch_.ElapsedMilliseconds(); }
     // " 0h 1m 5s 250ms": hours (within the day), minutes, seconds and
     // milliseconds of the elapsed time, each after a space.
     static const std::string& GetTime();
 
-    // Tests replace the clock to get exact durations.
-    static inline Clock::time_point (*now)() = &Clock::now;
-
 private:
-    static inline bool running_ = false;
-    static inline Clock::time_point startedAt_{};
-    static inline Clock::duration banked_{};
+    static inline engine::Stopwatch stopwatch_;
     static inline std::string text_;
 };
 

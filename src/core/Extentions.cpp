@@ -8,6 +8,7 @@
 #include "core/NumberText.h"
 #include "platform/anim/Animator.h"
 #include "platform/log/Log.h"
+#include "platform/math/Random.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/Time.h"
 
@@ -160,4 +161,12 @@ void Extentions::SmoothLookAt(const engine::Vec3& targetPosition, engine::Transf
 
 float Extentions::GetAnimationClipLength(engine::Animator* animator, std::string_view clipName) {
     return animator ? animator->GetClipLength(clipName) : 0.f;
+}
+
+int Extentions::GetRandomAngle() {
+    return engine::Random::Range(0, 360);
+}
+
+float Extentions::GetRandomAngle(float limited) {
+    return engine::Random::Range(-limited, limited);
 }

@@ -30,7 +30,7 @@ void Logger::LogError(std::string_view log) {
 
 void Logger::SetTime(const std::string& name) {
     Log("Task starts: " + name, LogColor::Orange, LogStyle::Normal, 12);
-    _timesDictionary[name] = now();
+    _timesDictionary[name] = engine::DateTime::UtcNow();
 }
 
 void Logger::ShowTimeDifference(const std::string& name) {
@@ -39,7 +39,7 @@ void Logger::ShowTimeDifference(const std::string& name) {
         LogError(name + " is not set before!");
         return;
     }
-    const double seconds = std::chrono::duration<double>(now() - it->second).count();
+    const double seconds = engine::DateTime::UtcNow().SecondsSince(it->second);
     std::string text = "Task finished: " + name + " - Time ";
     NumberText::AppendShortest(text, seconds);
     Log(text, LogColor::Green, LogStyle::Normal, 12);

@@ -2,7 +2,6 @@
 // Developer log lines with rich-text markup (colour, size, bold, italic), which
 // the runtime's log turns into terminal colour or strips. Also a simple
 // per-task timer. Main thread only.
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <span>
@@ -12,6 +11,7 @@
 
 #include "core/EnumName.h"
 #include "core/NumberText.h"
+#include "platform/time/DateTime.h"
 
 enum class LogColor : std::int32_t {
     Red = 0,
@@ -43,8 +43,6 @@ constexpr std::span<const EnumEntry<LogStyle>> EnumEntries(LogStyle) {
 
 class Logger {
 public:
-    using Clock = std::chrono::system_clock;
-
     // Writes "<size=S><color=C>☢☢ text</color></size>" as information; the text
     // is wrapped in <b> or <i> first for those styles.
     static void Log(std::string_view log, LogColor color = LogColor::White, LogStyle style = LogStyle::Normal,
@@ -75,9 +73,6 @@ public:
     static std::string Color(std::string_view str, LogColor clr);
     static std::string Size(std::string_view str, int size);
 
-    // Tests replace the clock to get exact durations.
-    static inline Clock::time_point (*now)() = &Clock::now;
-
 private:
-    static inline std::map<std::string, Clock::time_point, std::less<>> _timesDictionary;
+    static inline std::map<std::string, engine::DateTime, std::less<>> _timesDictionary;
 };

@@ -3,10 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -14,6 +12,7 @@
 #include "core/GameData.h"
 #include "core/JsonNode.h"
 #include "platform/log/Log.h"
+#include "platform/time/DateTime.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -61,13 +60,15 @@ bool WriteAtomic(const fs::path& path, const std::string& text, std::string& err
     return true;
 }
 
+// "20240501T123000Z": the UTC moment in a form fit for a file name.
 std::string UtcStamp() {
-    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
+    std::string stamp;
+    for (const char c : engine::DateTime::UtcNow().ToIsoString()) {
+        if (c == '.') break;
+        if (c != '-' && c != ':') stamp.push_back(c);
+    }
+    stamp.push_back('Z');
+    return stamp;
 }
 
 // Renames an unreadable file out of the way so no later save replaces it.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/log/Log.h"
+#include "platform/time/FakeClock.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ protected:
     void TearDown() override {
         engine::Log::SetSink(nullptr);
         engine::Log::SetEchoToStderr(true);
-        Logger::now = &Logger::Clock::now;
+        engine::Clock::Install(nullptr);
     }
     struct Line {
         engine::LogLevel level;
@@ -44,12 +45,11 @@ TEST_F(LoggerTest, MarkupIsExact) {
 }
 
 TEST_F(LoggerTest, TaskTimes) {
-    static Logger::Clock::time_point t;
-    t = Logger::Clock::time_point{};
-    Logger::now = [] { return t; };
+    engine::FakeClock clock;
+    engine::Clock::Install(&clock);
     Logger::ShowTimeDifference("never");
     Logger::SetTime("load");
-    t += std::chrono::milliseconds(1500);
+    clock.Advance(1.5);
     Logger::ShowTimeDifference("load");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].text, "\xE2\x8A\x98\xE2\x8A\x98 Error!\tnever is not set before!");

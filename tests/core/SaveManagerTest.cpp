@@ -79,7 +79,7 @@ TEST_F(SaveManagerTest, UnreadableMainFileFallsBackToTheBackupAndIsKeptAside) {
         const auto copies = CorruptCopies();
         ASSERT_EQ(copies.size(), 1u);
         EXPECT_EQ(ReadText(copies[0]), c.text);
-        EXPECT_EQ(copies[0].filename().string().rfind("GameData.txt.corrupt-", 0), 0u);
+        EXPECT_EQ(copies[0].filename().string(), "GameData.txt.corrupt-20240101T000000Z");
         EXPECT_EQ(errors.size(), 1u);
         // The main file is good again, and the backup was not replaced by the broken file.
         EXPECT_NE(ReadText(SaveFile()).find("\"money\":900}"), std::string::npos);

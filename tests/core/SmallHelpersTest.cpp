@@ -85,3 +85,22 @@ TEST(StateManager, SwitchInsideExecuteTakesEffectImmediately) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RandomAngle, WholeDegreesAndSymmetricRange) {
+    bool sawZero = false, saw359 = false;
+    for (int i = 0; i < 20000; ++i) {
+        const int a = Extentions::GetRandomAngle();
+        ASSERT_GE(a, 0);
+        ASSERT_LE(a, 359);
+        sawZero |= a == 0;
+        saw359 |= a == 359;
+        const float f = Extentions::GetRandomAngle(30.f);
+        ASSERT_GE(f, -30.f);
+        ASSERT_LE(f, 30.f);
+    }
+    EXPECT_TRUE(sawZero && saw359);
+}
+
+}  // namespace
