@@ -1,26 +1,28 @@
 #include "core/TransitionCanvas.h"
 
 #include "core/TransitionManager.h"
-#include "core/TransitionOverlaySystem.h"
 #include "core/TransitionSettings.h"
 #include "platform/math/Math.h"
-#include "platform/scene/Runtime.h"
+#include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
 #include "platform/time/Wait.h"
 
 namespace vantro::SceneTransitionKit {
 
 void TransitionCanvas::Awake() {
-    engine::Runtime::Current()->GetOrAddSystem<TransitionOverlaySystem>().Add(this);
-}
-
-void TransitionCanvas::OnDestroy() {
-    if (auto* s = engine::Runtime::Current()->GetSystem<TransitionOverlaySystem>()) s->Remove(this);
+    if (canvasGroup) return;
+    engine::CanvasGroup* group = gameObject()->GetComponent<engine::CanvasGroup>();
+    if (!group) {
+        group = gameObject()->AddComponent<engine::CanvasGroup>();
+        group->alpha = 0.f;
+        group->blocksRaycasts = false;
+    }
+    canvasGroup.Reset(group);
 }
 
 bool TransitionCanvas::IsBlockingInput() {
     const TransitionCanvas* c = TransitionManager::transitionCanvas.Get();
-    return c && c->IsActiveAndEnabled() && c->canvasGroup.blocksRaycasts;
+    return c && c->IsActiveAndEnabled() && c->canvasGroup && c->canvasGroup->blocksRaycasts;
 }
 
 void TransitionCanvas::StartTransition(std::function<void()> onFadeIn, std::function<bool()> waitForFadeOut,
@@ -30,11 +32,15 @@ void TransitionCanvas::StartTransition(std::function<void()> onFadeIn, std::func
         StartRoutine(Transition(std::move(onFadeIn), std::move(waitForFadeOut), std::move(onFadeOut)));
 }
 
+void TransitionCanvas::SetBlocking(bool block) {
+    if (canvasGroup) canvasGroup->blocksRaycasts = block;
+}
+
 engine::Task TransitionCanvas::FadeTo(float target) {
-    while (canvasGroup.alpha != target) {
+    while (canvasGroup && canvasGroup->alpha != target) {
         const float fadeTime = TransitionSettings::FadeTime();
         const float step = fadeTime > 0.f ? engine::Time::deltaTime() / fadeTime : 1.f;
-        canvasGroup.alpha = engine::math::MoveTowards(canvasGroup.alpha, target, step);
+        canvasGroup->alpha = engine::math::MoveTowards(canvasGroup->alpha, target, step);
         co_await engine::NextFrame();
     }
 }
@@ -42,13 +48,13 @@ engine::Task TransitionCanvas::FadeTo(float target) {
 engine::Task TransitionCanvas::Transition(std::function<void()> onFadeIn,
                                           std::function<bool()> waitForFadeOut,
                                           std::function<void()> onFadeOut) {
-    canvasGroup.blocksRaycasts = true;
+    SetBlocking(true);
     if (TransitionSettings::TransitionEnabled()) co_await FadeTo(1.f);
     if (onFadeIn) onFadeIn();
     while (waitForFadeOut && !waitForFadeOut()) co_await engine::NextFrame();
     if (TransitionSettings::TransitionEnabled()) co_await FadeTo(0.f);
     if (onFadeOut) onFadeOut();
-    canvasGroup.blocksRaycasts = false;
+    SetBlocking(false);
     transition_ = {};
 }
 

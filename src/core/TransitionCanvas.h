@@ -5,25 +5,25 @@
 //   (checked every frame, first in the frame of onFadeIn) -> fade to clear
 //   -> onFadeOut -> stop blocking.
 // With the fade disabled (fade time about 0) both callbacks run without a fade.
-// While it blocks, the overlay takes every pointer press: the UI must not
-// deliver one to what lies beneath (IsBlockingInput()).
+// The overlay is a screen canvas above every other one; while its group
+// blocks raycasts, every press lands on it and nothing beneath reacts.
 #include <functional>
 
 #include "platform/scene/Behaviour.h"
 #include "platform/time/Routine.h"
 #include "platform/time/Task.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace vantro::SceneTransitionKit {
 
-// The overlay's group: opacity and whether it swallows input.
-struct TransitionCanvasGroup {
-    float alpha = 0.f;
-    bool blocksRaycasts = false;
-};
-
 class TransitionCanvas : public engine::Behaviour {
 public:
-    TransitionCanvasGroup canvasGroup;
+    // The overlay's group: its alpha and input blocking are what a transition drives.
+    // The group on the same object when left empty.
+    engine::Ref<engine::CanvasGroup> canvasGroup;
+
+    // Sorting order of the overlay's canvas: above every panel.
+    static constexpr int kSortingOrder = 30000;
 
     bool IsTransitionActive() const { return transition_.IsRunning(); }
 
@@ -35,12 +35,12 @@ public:
     static bool IsBlockingInput();
 
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     engine::Task Transition(std::function<void()> onFadeIn, std::function<bool()> waitForFadeOut,
                             std::function<void()> onFadeOut);
     engine::Task FadeTo(float target);
+    void SetBlocking(bool block);
 
     engine::Routine transition_;
 };

@@ -4,6 +4,9 @@
 #include "core/LevelManager.h"
 #include "core/SaveManager.h"
 #include "core/TransitionManager.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/UiFactory.h"
 
 namespace {
 
@@ -36,7 +39,7 @@ TEST_F(LevelFlow, InstantTransitionLoadsNextFrameAndBlocksUntilLoaded) {
     LevelManager::LoadSameLevel();
     EXPECT_TRUE(Overlay().IsTransitionActive());
     EXPECT_TRUE(TransitionCanvas::IsBlockingInput());
-    EXPECT_EQ(Overlay().canvasGroup.alpha, 0.f);
+    EXPECT_EQ(Overlay().canvasGroup->alpha, 0.f);
     StepFrames(1);
     EXPECT_EQ(ActiveScene(), "SurvivorLevel_1");
     EXPECT_FALSE(Overlay().IsTransitionActive());
@@ -70,11 +73,11 @@ TEST_F(LevelFlow, HalfSecondFadeFramesAndInputBlocking) {
     }
     // The load starts 0.5 s after the request, with the screen opaque.
     EXPECT_NEAR(frames, 31, 1);
-    EXPECT_EQ(overlay.canvasGroup.alpha, 1.f);
+    EXPECT_EQ(overlay.canvasGroup->alpha, 1.f);
     StepFrames(1);  // the load is applied; the fade-out starts in the same frame
     EXPECT_EQ(ActiveScene(), "BaseLevel_2");
     EXPECT_TRUE(overlay.IsActiveAndEnabled());  // survived the load
-    EXPECT_LT(overlay.canvasGroup.alpha, 1.f);
+    EXPECT_LT(overlay.canvasGroup->alpha, 1.f);
     int fadeOut = 1;
     while (overlay.IsTransitionActive() && fadeOut < 100) {
         EXPECT_TRUE(TransitionCanvas::IsBlockingInput());
@@ -82,8 +85,40 @@ TEST_F(LevelFlow, HalfSecondFadeFramesAndInputBlocking) {
         ++fadeOut;
     }
     EXPECT_NEAR(fadeOut, 31, 1);
-    EXPECT_EQ(overlay.canvasGroup.alpha, 0.f);
+    EXPECT_EQ(overlay.canvasGroup->alpha, 0.f);
     EXPECT_FALSE(TransitionCanvas::IsBlockingInput());
+}
+
+TEST_F(LevelFlow, OverlaySwallowsPressesOnlyWhileItBlocks) {
+    engine::Screen::Set(540, 960);
+    GameSettings::GetInstance()->transitionFadeTime = 0.5f;
+    engine::Canvas* canvas = engine::UiFactory::CreateCanvas("Panel");
+    engine::DontDestroyOnLoad(canvas->gameObject());
+    engine::Button* button = engine::UiFactory::CreateButton("Next", canvas->transform(), "NEXT",
+                                                             engine::Color(0.2f, 0.6f, 0.9f, 1.f));
+    button->rectTransform()->Stretch();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    auto tap = [&] {
+        engine::InputSystem::Current().PushTouchDown(0, {270.f, 480.f});
+        StepFrames(1);
+        engine::InputSystem::Current().PushTouchUp(0, {270.f, 480.f});
+        StepFrames(1);
+    };
+    StepFrames(1);
+    tap();
+    EXPECT_EQ(clicks, 1);
+
+    data().ActiveLevel = LevelNames::BaseLevel_1;
+    LevelManager::LoadSameLevel();
+    tap();  // fading in
+    StepSeconds(0.6);
+    tap();  // loaded, fading out
+    EXPECT_EQ(clicks, 1);
+    StepSeconds(0.6);
+    EXPECT_FALSE(TransitionCanvas::IsBlockingInput());
+    tap();
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(LevelFlow, TwoForwardChangesRaiseCountersTwiceButLoadOnce) {
