@@ -17,7 +17,7 @@ public:
     float intensity = 1.f;
     float range = 10.f;  // point lights
     LightShadows shadows = LightShadows::Soft;
-    float shadowStrength = 0.75f;  // 0 = no darkening, 1 = only ambient in shadow
+    float shadowStrength = 0.85f;  // 0 = no darkening, 1 = only ambient in shadow
 
     void OnEnable() override;
     void OnDisable() override;

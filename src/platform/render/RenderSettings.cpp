@@ -22,12 +22,12 @@ void RenderSettings::SetTargetFrameRate(int fps) {
 }
 
 void RenderSettings::Reset() {
-    ambientSky = {0.62f, 0.72f, 0.86f, 1.f};
-    ambientGround = {0.36f, 0.32f, 0.30f, 1.f};
+    ambientSky = {0.56f, 0.66f, 0.82f, 1.f};
+    ambientGround = {0.34f, 0.30f, 0.29f, 1.f};
     ambientIntensity = 1.f;
-    skyTop = {0.33f, 0.58f, 0.92f, 1.f};
-    skyHorizon = {0.78f, 0.88f, 0.98f, 1.f};
-    skyBottom = {0.60f, 0.70f, 0.82f, 1.f};
+    skyTop = {0.28f, 0.58f, 0.97f, 1.f};
+    skyHorizon = {0.68f, 0.86f, 1.f, 1.f};
+    skyBottom = {0.52f, 0.76f, 0.98f, 1.f};
     fog = true;
     fogColor = {0.78f, 0.88f, 0.98f, 1.f};
     fogStart = 40.f;

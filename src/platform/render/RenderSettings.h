@@ -9,13 +9,13 @@ namespace engine {
 class RenderSettings {
 public:
     // Hemisphere ambient: surfaces facing up get sky, facing down get ground.
-    static inline Color ambientSky{0.62f, 0.72f, 0.86f, 1.f};
-    static inline Color ambientGround{0.36f, 0.32f, 0.30f, 1.f};
+    static inline Color ambientSky{0.56f, 0.66f, 0.82f, 1.f};
+    static inline Color ambientGround{0.34f, 0.30f, 0.29f, 1.f};
     static inline float ambientIntensity = 1.f;
     // Background gradient of cameras that clear to the sky.
-    static inline Color skyTop{0.33f, 0.58f, 0.92f, 1.f};
-    static inline Color skyHorizon{0.78f, 0.88f, 0.98f, 1.f};
-    static inline Color skyBottom{0.60f, 0.70f, 0.82f, 1.f};
+    static inline Color skyTop{0.28f, 0.58f, 0.97f, 1.f};
+    static inline Color skyHorizon{0.68f, 0.86f, 1.f, 1.f};
+    static inline Color skyBottom{0.52f, 0.76f, 0.98f, 1.f};
     // Linear distance fog towards fogColor.
     static inline bool fog = true;
     static inline Color fogColor{0.78f, 0.88f, 0.98f, 1.f};

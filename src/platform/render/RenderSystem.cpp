@@ -10,6 +10,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Screen.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
@@ -76,6 +77,8 @@ void RenderSystem::Gather(RenderFrame& f) {
     pendingPost_ = PostSettings();
     if (Runtime* rt = Runtime::Current()) f.ui = rt->GetSystem<UiFrame>();
 
+    f.camera.width = Screen::width();
+    f.camera.height = Screen::height();
     Camera* cam = Camera::main();
     f.hasCamera = cam != nullptr;
     if (!cam) {

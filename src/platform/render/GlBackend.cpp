@@ -1,0 +1,887 @@
+#include "platform/render/GlBackend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/log/Log.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/UiDrawList.h"
+
+namespace engine {
+namespace {
+
+// ------------------------------------------------------------------ shaders
+
+const char* kLitVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmission;
+layout(location = 9) in vec4 iGlowColor;
+layout(location = 10) in vec4 iParams;
+uniform mat4 uViewProj;
+uniform mat4 uShadowVP;
+uniform float uNormalOffset;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vShadowPos;
+flat out vec4 vEmission;
+flat out vec4 vGlowColor;
+flat out vec4 vParams;
+vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 wp = model * vec4(aPos, 1.0);
+    mat3 m3 = mat3(model);
+    // Inverse-transpose of a rotation-and-scale matrix without an inverse.
+    vec3 invS2 = vec3(1.0 / max(dot(m3[0], m3[0]), 1e-12), 1.0 / max(dot(m3[1], m3[1]), 1e-12),
+                      1.0 / max(dot(m3[2], m3[2]), 1e-12));
+    vec3 n = normalize(m3 * (aNormal * invS2));
+    vWorldPos = wp.xyz;
+    vNormal = n;
+    vec4 c = aColor * iColor;
+    vColor = vec4(toLinear(c.rgb), c.a);
+    vShadowPos = uShadowVP * vec4(wp.xyz + n * uNormalOffset, 1.0);
+    vEmission = vec4(toLinear(iEmission.rgb), iEmission.a);
+    vGlowColor = vec4(toLinear(iGlowColor.rgb), iGlowColor.a);
+    vParams = iParams;
+    gl_Position = uViewProj * wp;
+}
+)";
+
+const char* kLitFs = R"(#version 330 core
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vShadowPos;
+flat in vec4 vEmission;
+flat in vec4 vGlowColor;
+flat in vec4 vParams;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform int uShadowMode;
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
+uniform vec2 uShadowFade;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCamPos;
+uniform vec3 uCamFwd;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform int uPointCount;
+uniform vec4 uPointPos[4];
+uniform vec4 uPointColor[4];
+out vec4 oColor;
+const vec2 kPoisson[8] = vec2[](vec2(-0.613, 0.617), vec2(0.170, -0.040), vec2(-0.299, -0.791),
+    vec2(0.645, 0.493), vec2(-0.651, -0.212), vec2(0.422, -0.706), vec2(-0.023, 0.962), vec2(0.960, -0.186));
+float shadowAt(float viewDepth) {
+    vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
+    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+    float s;
+    if (uShadowMode == 1) {
+        s = texture(uShadowMap, p);
+    } else {
+        s = 0.0;
+        for (int i = 0; i < 8; ++i) s += texture(uShadowMap, vec3(p.xy + kPoisson[i] * uShadowTexel * 1.6, p.z));
+        s *= 0.125;
+    }
+    // Fade out towards the shadow distance so the map's edge never shows.
+    return mix(s, 1.0, smoothstep(uShadowFade.x, uShadowFade.y, viewDepth));
+}
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 base = vColor.rgb;
+    vec3 col;
+    vec3 toCam = uCamPos - vWorldPos;
+    float viewDepth = dot(-toCam, uCamFwd);
+    if (vParams.y > 0.5) {
+        col = base;
+    } else {
+        vec3 L = -uSunDir;
+        float ndl = dot(n, L);
+        // Slightly wrapped diffuse: soft terminators read better on small screens.
+        float diff = clamp((ndl + 0.15) / 1.15, 0.0, 1.0);
+        float sh = 1.0;
+        if (uShadowMode > 0 && vParams.z > 0.5 && ndl > -0.1) sh = shadowAt(viewDepth);
+        if (ndl <= -0.1) sh = 0.0;
+        float sun = mix(1.0, sh, uShadowStrength);
+        float hemi = n.y * 0.5 + 0.5;
+        vec3 amb = mix(uAmbientGround, uAmbientSky, hemi);
+        vec3 V = normalize(toCam);
+        vec3 H = normalize(L + V);
+        float smoothness = vGlowColor.a;
+        float power = exp2(10.0 * smoothness + 1.0);
+        float spec = pow(max(dot(n, H), 0.0), power) * smoothness * (power + 8.0) / 25.0 * max(ndl, 0.0);
+        col = base * (amb + uSunColor * diff * sun) + uSunColor * spec * sun * 0.5;
+        float rim = pow(1.0 - max(dot(n, V), 0.0), 3.0) * vParams.x;
+        col += rim * mix(amb, uSunColor, 0.3) * 0.6;
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 d = uPointPos[i].xyz - vWorldPos;
+            float dist = length(d);
+            float att = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+            col += base * uPointColor[i].rgb * (att * att) * max(dot(n, d / max(dist, 1e-4)), 0.0);
+        }
+    }
+    col += vEmission.rgb;
+    float g = max(vEmission.a, 0.0);
+    col = mix(col, vGlowColor.rgb, g / (g + 1.0));
+    if (uFog == 1) col = mix(col, uFogColor, clamp((viewDepth - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0));
+    // Gentle shoulder instead of a hard clip for bright highlights.
+    col = col / (1.0 + max(col - 0.8, vec3(0.0)) * 0.5);
+    oColor = vec4(pow(clamp(col, 0.0, 1.0), vec3(1.0 / 2.2)), vColor.a);
+}
+)";
+
+const char* kDepthVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0)); }
+)";
+
+const char* kDepthFs = R"(#version 330 core
+void main() {}
+)";
+
+const char* kFullscreenVs = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(#version 330 core
+in vec2 vUv;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+out vec4 oColor;
+void main() {
+    vec4 p = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
+    vec3 dir = normalize(p.xyz / p.w - uCamPos);
+    float t = dir.y;
+    vec3 c = t >= 0.0 ? mix(uHorizon, uTop, pow(t, 0.6)) : mix(uHorizon, uBottom, pow(-t, 0.6));
+    float s = max(dot(dir, -uSunDir), 0.0);
+    c += uSunColor * (pow(s, 400.0) * 0.6 + pow(s, 12.0) * 0.08);
+    oColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+const char* kEffectVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCamPos;
+uniform vec3 uCamFwd;
+out vec2 vUv;
+out vec4 vColor;
+out float vDepth;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vDepth = dot(aPos - uCamPos, uCamFwd);
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kEffectFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in float vDepth;
+uniform int uShape;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform int uAdditive;
+out vec4 oColor;
+void main() {
+    vec4 c = vColor;
+    if (uShape == 0) {
+        float r = length(vUv * 2.0 - 1.0);
+        c.a *= 1.0 - smoothstep(0.45, 1.0, r);
+    }
+    if (c.a <= 0.003) discard;
+    if (uFog == 1) {
+        float f = clamp((vDepth - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+        if (uAdditive == 1) c.a *= 1.0 - f; else c.rgb = mix(c.rgb, uFogColor, f);
+    }
+    oColor = c;
+}
+)";
+
+const char* kUiVs = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMvp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uMvp * vec4(aPos, 0.0, 1.0);
+}
+)";
+
+const char* kUiFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() {
+    oColor = texture(uTex, vUv) * vColor;
+    if (oColor.a <= 0.002) discard;
+}
+)";
+
+const char* kPostFs = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform float uVignette;
+uniform float uSmoothness;
+uniform vec3 uVignetteColor;
+uniform vec2 uVignetteCenter;
+uniform float uChromatic;
+out vec4 oColor;
+void main() {
+    vec3 c;
+    if (uChromatic > 0.0) {
+        vec2 coords = vUv * 2.0 - 1.0;
+        vec2 shift = coords * dot(coords, coords) * uChromatic * 0.03;
+        c.r = texture(uScene, vUv - shift).r;
+        c.g = texture(uScene, vUv - shift * 0.5).g;
+        c.b = texture(uScene, vUv).b;
+    } else {
+        c = texture(uScene, vUv).rgb;
+    }
+    if (uVignette > 0.0) {
+        vec2 d = abs(vUv - uVignetteCenter) * uVignette * 3.0;
+        float v = pow(clamp(1.0 - dot(d, d), 0.0, 1.0), max(uSmoothness * 5.0, 0.01));
+        c *= mix(uVignetteColor, vec3(1.0), v);
+    }
+    oColor = vec4(c, 1.0);
+}
+)";
+
+Vec3 Rgb(const Color& c) {
+    return Vec3(c);
+}
+
+void InstanceAttribs(size_t offsetBytes) {
+    const auto stride = static_cast<GLsizei>(sizeof(Vec4) * 8);
+    for (int i = 0; i < 8; ++i) {
+        GLuint loc = 3u + static_cast<GLuint>(i);
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(
+            loc, 4, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(offsetBytes + sizeof(Vec4) * static_cast<size_t>(i)));
+        glVertexAttribDivisor(loc, 1);
+    }
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ set-up
+
+std::unique_ptr<GlBackend> GlBackend::Create() {
+    if (epoxy_gl_version() < 33) {
+        Log::Error("render: OpenGL 3.3 is needed, the context offers {}.{}", epoxy_gl_version() / 10,
+                   epoxy_gl_version() % 10);
+        return nullptr;
+    }
+    std::unique_ptr<GlBackend> b(new GlBackend());
+    if (!b->Init()) return nullptr;
+    return b;
+}
+
+bool GlBackend::Init() {
+    if (!lit_.Build("lit", kLitVs, kLitFs) || !depth_.Build("depth", kDepthVs, kDepthFs) ||
+        !sky_.Build("sky", kFullscreenVs, kSkyFs) || !effect_.Build("effect", kEffectVs, kEffectFs) ||
+        !ui_.Build("ui", kUiVs, kUiFs) || !post_.Build("post", kFullscreenVs, kPostFs))
+        return false;
+    glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &instanceVbo_);
+
+    glGenVertexArrays(1, &streamVao_);
+    glGenBuffers(1, &streamVbo_);
+    glGenBuffers(1, &streamIbo_);
+    glBindVertexArray(streamVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
+    const auto es = static_cast<GLsizei>(sizeof(EffectVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, es,
+                          reinterpret_cast<const void*>(offsetof(EffectVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, es,
+                          reinterpret_cast<const void*>(offsetof(EffectVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, es,
+                          reinterpret_cast<const void*>(offsetof(EffectVertex, color)));
+
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glGenBuffers(1, &uiIbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+    const auto us = static_cast<GLsizei>(sizeof(UiVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, us,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, us,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, us,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTex_);
+    glBindTexture(GL_TEXTURE_2D, whiteTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    lit_.Use();
+    lit_.Set("uShadowMap", 1);
+    ui_.Use();
+    ui_.Set("uTex", 0);
+    post_.Use();
+    post_.Set("uScene", 0);
+    glUseProgram(0);
+    return glGetError() == GL_NO_ERROR;
+}
+
+GlBackend::~GlBackend() {
+    for (auto& [id, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
+    DestroyTargets();
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    GLuint vaos[] = {emptyVao_, streamVao_, uiVao_};
+    glDeleteVertexArrays(3, vaos);
+    GLuint bufs[] = {instanceVbo_, streamVbo_, streamIbo_, uiVbo_, uiIbo_};
+    glDeleteBuffers(5, bufs);
+    glDeleteTextures(1, &whiteTex_);
+}
+
+void GlBackend::DestroyTargets() {
+    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+    if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
+    if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+    if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
+    if (resolveTex_) glDeleteTextures(1, &resolveTex_);
+    sceneFbo_ = sceneColor_ = sceneDepth_ = resolveFbo_ = resolveTex_ = 0;
+    targetW_ = targetH_ = 0;
+    targetSamples_ = -1;
+}
+
+void GlBackend::EnsureTargets(int w, int h, int samples) {
+    if (w == targetW_ && h == targetH_ && samples == targetSamples_) return;
+    DestroyTargets();
+    targetW_ = w;
+    targetH_ = h;
+    targetSamples_ = samples;
+    glGenTextures(1, &resolveTex_);
+    glBindTexture(GL_TEXTURE_2D, resolveTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &resolveFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTex_, 0);
+
+    glGenFramebuffers(1, &sceneFbo_);
+    glGenRenderbuffers(1, &sceneColor_);
+    glGenRenderbuffers(1, &sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    if (samples > 1)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    if (samples > 1)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("render: scene target {}x{} with {} samples is incomplete", w, h, samples);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// ------------------------------------------------------------------ resources
+
+GlBackend::GpuMesh& GlBackend::Upload(const Mesh& mesh) {
+    GpuMesh& g = meshes_[mesh.id()];
+    g.lastUsed = frame_;
+    if (g.vao && g.version == mesh.version()) return g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        const auto s = static_cast<GLsizei>(sizeof(MeshVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s,
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, s,
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, s,
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, color)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    } else {
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    }
+    GLenum usage = mesh.dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                 mesh.vertices.data(), usage);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
+                 usage);
+    g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    g.version = mesh.version();
+    glBindVertexArray(0);
+    return g;
+}
+
+GLuint GlBackend::Texture(const TextureData* tex) {
+    if (!tex || tex->width <= 0 || tex->height <= 0 ||
+        tex->pixels.size() < static_cast<size_t>(tex->width) * static_cast<size_t>(tex->height) * 4)
+        return whiteTex_;
+    GpuTexture& t = textures_[tex->id];
+    t.lastUsed = frame_;
+    if (t.id && t.version == tex->version) return t.id;
+    if (!t.id) glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width, tex->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 tex->pixels.data());
+    GLint filter = tex->linearFilter ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    t.version = tex->version;
+    return t.id;
+}
+
+void GlBackend::EvictUnused() {
+    // Meshes and textures are freed on the CPU side without telling us; drop
+    // GPU copies nobody drew for a while (ids are never reused).
+    if (frame_ % 120 != 0) return;
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (frame_ - it->second.lastUsed > 600) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsed > 600) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// ------------------------------------------------------------------ passes
+
+void GlBackend::Render(RenderFrame& f) {
+    ++frame_;
+    const int w = std::max(f.camera.width, 1);
+    const int h = std::max(f.camera.height, 1);
+    lastW_ = w;
+    lastH_ = h;
+    int samples = std::clamp(RenderSettings::msaaSamples, 1, 8);
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = std::min(samples, static_cast<int>(maxSamples));
+    EnsureTargets(w, h, samples);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+
+    if (f.hasCamera && f.sun.shadowMode > 0 && !f.shadowCasters.empty()) ShadowPass(f);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    Color bg = f.hasCamera ? f.camera.background : Color(0.f, 0.f, 0.f, 1.f);
+    glClearColor(bg.r, bg.g, bg.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    if (f.hasCamera) {
+        if (f.camera.clearToSky) DrawSky(f);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        DrawMeshes(f, f.opaque, false);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        DrawMeshes(f, f.transparent, true);
+        DrawEffects(f);
+        if (f.ui) {
+            glDisable(GL_CULL_FACE);
+            for (const auto& wl : f.ui->world)
+                if (wl.list) DrawUi(*wl.list, f.camera.viewProjection * wl.model, h, false, f);
+            glEnable(GL_CULL_FACE);
+        }
+        glDepthMask(GL_TRUE);
+    }
+
+    // Resolve, then the post pass into the window.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    DrawPost(f);
+
+    if (f.ui) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        // Window pixels, origin top-left, +y down.
+        Mat4 ortho = glm::ortho(0.f, static_cast<float>(w), static_cast<float>(h), 0.f, -1.f, 1.f);
+        for (const UiDrawList* l : f.ui->screen)
+            if (l) DrawUi(*l, ortho, h, true, f);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+    EvictUnused();
+}
+
+void GlBackend::ShadowPass(RenderFrame& f) {
+    const int size = std::clamp(RenderSettings::shadowMapSize, 64, 8192);
+    if (size != shadowSize_) {
+        if (!shadowTex_) glGenTextures(1, &shadowTex_);
+        glBindTexture(GL_TEXTURE_2D, shadowTex_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        shadowSize_ = size;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, size, size);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.f);
+    glDisable(GL_CULL_FACE);  // thin and open shapes must cast too
+    depth_.Use();
+    depth_.Set("uViewProj", f.sun.shadowViewProjection);
+    order_.resize(f.shadowCasters.size());
+    for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<std::uint32_t>(i);
+    std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return f.shadowCasters[a].mesh->id() < f.shadowCasters[b].mesh->id();
+    });
+    DrawInstanced(f.shadowCasters, order_, true, f, false);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlBackend::DrawSky(RenderFrame& f) {
+    const Environment& e = f.environment;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    sky_.Use();
+    sky_.Set("uInvViewProj", glm::inverse(f.camera.viewProjection));
+    sky_.Set("uCamPos", f.camera.position);
+    sky_.Set("uTop", Rgb(e.skyTop));
+    sky_.Set("uHorizon", Rgb(e.skyHorizon));
+    sky_.Set("uBottom", Rgb(e.skyBottom));
+    sky_.Set("uSunDir", f.sun.direction);
+    sky_.Set("uSunColor", Rgb(f.sun.color) * f.sun.intensity);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++f.stats.drawCalls;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlBackend::DrawMeshes(RenderFrame& f, std::vector<MeshDraw>& draws, bool transparent) {
+    if (draws.empty()) return;
+    lit_.Use();
+    const Environment& e = f.environment;
+    lit_.Set("uViewProj", f.camera.viewProjection);
+    lit_.Set("uShadowVP", f.sun.shadowViewProjection);
+    lit_.Set("uNormalOffset", f.sun.shadowTexelWorld * 1.5f);
+    lit_.Set("uSunDir", f.sun.direction);
+    // Light colours are authored like surface colours; light in linear space.
+    auto lin = [](const Color& c) { return glm::pow(glm::max(Vec3(c), Vec3(0.f)), Vec3(2.2f)); };
+    lit_.Set("uSunColor", lin(f.sun.color) * f.sun.intensity);
+    const bool shadows = f.sun.shadowMode > 0 && shadowTex_ != 0 && !f.shadowCasters.empty();
+    lit_.Set("uShadowMode", shadows ? f.sun.shadowMode : 0);
+    lit_.Set("uShadowStrength", f.sun.shadowStrength);
+    const float size = static_cast<float>(std::max(shadowSize_, 1));
+    lit_.Set("uShadowTexel", Vec2(1.f / size));
+    const float dist = std::min(RenderSettings::shadowDistance, f.camera.farClip);
+    lit_.Set("uShadowFade", Vec2(dist * 0.8f, dist));
+    lit_.Set("uAmbientSky", lin(e.ambientSky));
+    lit_.Set("uAmbientGround", lin(e.ambientGround));
+    lit_.Set("uCamPos", f.camera.position);
+    lit_.Set("uCamFwd", f.camera.forward());
+    lit_.Set("uFog", e.fog ? 1 : 0);
+    lit_.Set("uFogColor", lin(e.fogColor));
+    lit_.Set("uFogRange", Vec2(e.fogStart, e.fogEnd));
+    const int pc = static_cast<int>(std::min<size_t>(f.pointLights.size(), 4));
+    lit_.Set("uPointCount", pc);
+    Vec4 pos[4], col[4];
+    for (int i = 0; i < pc; ++i) {
+        pos[i] = Vec4(f.pointLights[i].position, std::max(f.pointLights[i].range, 1e-3f));
+        col[i] = Vec4(lin(f.pointLights[i].color) * f.pointLights[i].intensity, 1.f);
+    }
+    if (pc > 0) {
+        glUniform4fv(lit_.Location("uPointPos"), pc, &pos[0].x);
+        glUniform4fv(lit_.Location("uPointColor"), pc, &col[0].x);
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex_ : 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    order_.resize(draws.size());
+    for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<std::uint32_t>(i);
+    if (!transparent) {
+        // Group by cull mode and mesh for instancing; the stable sort keeps
+        // front-to-back order inside a group.
+        std::stable_sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const MeshDraw& x = draws[a];
+            const MeshDraw& y = draws[b];
+            if (x.material->doubleSided != y.material->doubleSided) return !x.material->doubleSided;
+            return x.mesh->id() < y.mesh->id();
+        });
+    }
+    DrawInstanced(draws, order_, false, f, transparent);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlBackend::DrawInstanced(const std::vector<MeshDraw>& draws, const std::vector<std::uint32_t>& order,
+                              bool depthOnly, RenderFrame& f, bool transparent) {
+    instances_.resize(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        const MeshDraw& d = draws[order[i]];
+        Instance& in = instances_[i];
+        for (int c = 0; c < 4; ++c) in.model[c] = d.model[c];
+        if (depthOnly) continue;
+        const Material& m = *d.material;
+        in.color = m.color;
+        in.emissionGlow = Vec4(Vec3(m.emission), d.glow);
+        in.glowColorSmooth = Vec4(Vec3(d.glowColor), m.smoothness);
+        in.params = Vec4(m.rim, m.unlit ? 1.f : 0.f, d.receiveShadows ? 1.f : 0.f, 0.f);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t bytes = instances_.size() * sizeof(Instance);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    } else {
+        // Orphan so the driver need not wait for last frame's draws.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+
+    size_t i = 0;
+    while (i < order.size()) {
+        const MeshDraw& first = draws[order[i]];
+        size_t j = i + 1;
+        // Transparent draws keep strict back-to-front order: only neighbours batch.
+        while (j < order.size()) {
+            const MeshDraw& d = draws[order[j]];
+            if (d.mesh != first.mesh) break;
+            if (!depthOnly && (d.material->doubleSided != first.material->doubleSided ||
+                               (transparent && d.material->blend != first.material->blend)))
+                break;
+            ++j;
+        }
+        GpuMesh& g = Upload(*first.mesh);
+        if (!depthOnly) {
+            if (first.material->doubleSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
+            if (transparent) {
+                if (first.material->blend == BlendMode::Additive)
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                else
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            }
+        }
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        InstanceAttribs(i * sizeof(Instance));
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(j - i));
+        ++f.stats.drawCalls;
+        i = j;
+    }
+    glEnable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+void GlBackend::DrawEffects(RenderFrame& f) {
+    if (f.effects.empty()) return;
+    const Environment& e = f.environment;
+    effect_.Use();
+    effect_.Set("uViewProj", f.camera.viewProjection);
+    effect_.Set("uCamPos", f.camera.position);
+    effect_.Set("uCamFwd", f.camera.forward());
+    effect_.Set("uFog", e.fog ? 1 : 0);
+    effect_.Set("uFogColor", Rgb(e.fogColor));
+    effect_.Set("uFogRange", Vec2(e.fogStart, e.fogEnd));
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(streamVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
+    for (const EffectBatch* b : f.effects) {
+        if (!b || b->indices.empty()) continue;
+        const bool add = b->blend == BlendMode::Additive;
+        if (add)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        effect_.Set("uShape", b->shape == EffectShape::SoftDisc ? 0 : 1);
+        effect_.Set("uAdditive", add ? 1 : 0);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b->vertices.size() * sizeof(EffectVertex)),
+                     b->vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(b->indices.size() * sizeof(std::uint32_t)), b->indices.data(),
+                     GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b->indices.size()), GL_UNSIGNED_INT, nullptr);
+        ++f.stats.drawCalls;
+    }
+    glBindVertexArray(0);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlBackend::DrawUi(const UiDrawList& list, const Mat4& mvp, int fbHeight, bool scissor, RenderFrame& f) {
+    if (list.indices.empty() || list.commands.empty()) return;
+    ui_.Use();
+    ui_.Set("uMvp", mvp);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)),
+                 list.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)), list.indices.data(),
+                 GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const UiDrawCmd& c : list.commands) {
+        if (c.indexCount == 0 || static_cast<size_t>(c.indexOffset) + c.indexCount > list.indices.size())
+            continue;
+        if (scissor && c.clip.z > c.clip.x) {
+            glEnable(GL_SCISSOR_TEST);
+            int x0 = static_cast<int>(std::floor(c.clip.x)), y0 = static_cast<int>(std::floor(c.clip.y));
+            int x1 = static_cast<int>(std::ceil(c.clip.z)), y1 = static_cast<int>(std::ceil(c.clip.w));
+            glScissor(x0, fbHeight - y1, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, Texture(c.texture));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<size_t>(c.indexOffset) * sizeof(std::uint32_t)));
+        ++f.stats.drawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+}
+
+void GlBackend::DrawPost(const RenderFrame& f) {
+    const PostSettings& p = f.post;
+    post_.Use();
+    post_.Set("uVignette", p.enabled ? std::clamp(p.vignetteIntensity, 0.f, 1.f) : 0.f);
+    post_.Set("uSmoothness", std::clamp(p.vignetteSmoothness, 0.01f, 1.f));
+    post_.Set("uVignetteColor", Rgb(p.vignetteColor));
+    post_.Set("uVignetteCenter", p.vignetteCenter);
+    post_.Set("uChromatic", p.enabled ? std::clamp(p.chromaticAberration, 0.f, 1.f) : 0.f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, resolveTex_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+bool GlBackend::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    if (lastW_ <= 0 || lastH_ <= 0) return false;
+    width = lastW_;
+    height = lastH_;
+    rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL rows run bottom to top; images run top to bottom.
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(y * row),
+                         rgba.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                         rgba.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace engine
