@@ -31,3 +31,40 @@ TEST(Chronometer, StopwatchAndText) {
 }
 
 }  // namespace
+
+#include "CoreTest.h"
+#include "core/ChronometerGUIText.h"
+#include "core/ChronometerSettingsData.h"
+
+namespace {
+
+using vantro::GameToolkit::ChronometerGUIText;
+using vantro::GameToolkit::ChronometerSettingsData;
+
+class ChronometerLabel : public CoreTest {};
+
+TEST_F(ChronometerLabel, ShownOnlyWhenAskedWithTheSettingsStyle) {
+    auto* gui = engine::GameObject::Create("Chrono")->AddComponent<ChronometerGUIText>();
+    engine::Text* label = gui->textStyle.Get();
+    ASSERT_NE(label, nullptr);
+    StepFrames(1);
+    EXPECT_FALSE(label->gameObject()->activeSelf());  // the shipped settings keep it hidden
+
+    ChronometerSettingsData& s = *ChronometerSettingsData::GetInstance();
+    s.displayInGame = true;
+    s.fontSize = 40;
+    s.textColor = {1.f, 0.f, 0.f, 1.f};
+    s.textAlignment = engine::TextAnchor::UpperLeft;
+    Chronometer::Restart();
+    clock.Advance(2.0);
+    StepFrames(1);
+    EXPECT_TRUE(label->gameObject()->activeSelf());
+    EXPECT_EQ(label->fontSize, 40.f);
+    EXPECT_EQ(label->alignment, engine::TextAnchor::UpperLeft);
+    EXPECT_EQ(label->color, s.textColor);
+    EXPECT_EQ(label->text.substr(0, 9), " 0h 0m 2s");
+    EXPECT_EQ(label->rectTransform()->rect().size.y, ChronometerGUIText::kHeight);
+    Chronometer::Reset();
+}
+
+}  // namespace
