@@ -31,9 +31,11 @@ class NavCrowd;
 class NavSurface;
 class NavSystem;
 
-// Quality of the velocity sampling that steers agents around each other. Each
-// level roughly doubles the cost of the one below; None only keeps agents apart
-// by separation and collision.
+// Quality of the velocity sampling that steers agents around each other and
+// walls. None only keeps agents apart by separation and collision, so they bump
+// and push. Low is the default: with 300 patrolling agents it keeps them from
+// touching as well as the library's default sampling does, at about 40% of the
+// per-update cost (bench/nav_bench prints the figures for every level).
 enum class NavAvoidance { None, Low, Medium, Good, High };
 
 class NavAgent : public Component {

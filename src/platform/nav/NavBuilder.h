@@ -27,7 +27,7 @@ struct NavBuildInput {
 };
 
 struct NavBuildSettings {
-    float cellSize = 0.2f;
+    float cellSize = 0.25f;
     float cellHeight = 0.2f;
     float agentRadius = 0.5f;  // clearance kept from edges and obstacles
     float agentHeight = 2.f;

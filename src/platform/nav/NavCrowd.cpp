@@ -18,8 +18,10 @@ namespace engine {
 namespace {
 
 constexpr int kMaxCapacity = 4096;
-// Neighbours and walls within radius x this steer an agent.
-constexpr float kCollisionRangeScale = 12.f;
+// Neighbours and walls within radius x this steer an agent: 4 units, over a
+// second ahead at patrol speed. The library's usual 12 costs more and moved
+// patrols no better.
+constexpr float kCollisionRangeScale = 8.f;
 constexpr float kPathOptimizationScale = 30.f;
 constexpr float kSeparationWeight = 2.f;
 // A new destination this close to the current one slides the path's end

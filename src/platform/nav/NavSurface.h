@@ -78,7 +78,7 @@ public:
     std::vector<NavShape> walkable;
     std::vector<NavShape> obstacles;
     float agentRadius = 0.5f;  // clearance from edges and obstacles
-    float cellSize = 0.2f;     // finer follows outlines closer and bakes slower
+    float cellSize = 0.25f;    // finer follows outlines closer and bakes slower
     int maxAgents = 512;       // crowd capacity; agents beyond it stay off the mesh
 
     // Bakes now; false (and no mesh) when the input gives nothing walkable.
