@@ -113,6 +113,7 @@ bool Text::LayoutAtSize(const UiRect& rect, float size, float pixelScale, bool m
         outlineWidth > 0.f ? std::max(1, static_cast<int>(std::lround(outlineWidth * pixelScale))) : 0;
 
     quads_.clear();
+    outlines_.clear();
     float baseline = top - m.ascender * k;
     for (const Line& l : lines_) {
         float x = rect.min.x;
@@ -127,7 +128,7 @@ bool Text::LayoutAtSize(const UiRect& rect, float size, float pixelScale, bool m
                               baseline + static_cast<float>(g.top - g.h) * k);
                 const Vec2 mx(x + static_cast<float>(g.left + g.w) * k,
                               baseline + static_cast<float>(g.top) * k);
-                quads_.push_back({mn, mx, Vec2(g.x, g.y), Vec2(g.x + g.w, g.y + g.h), outline});
+                (outline ? outlines_ : quads_).push_back({mn, mx, Vec2(g.x, g.y), Vec2(g.x + g.w, g.y + g.h)});
             };
             if (outlinePx > 0) add(f->Glyph(cp, px, outlinePx), true);
             add(f->Glyph(cp, px), false);
@@ -135,8 +136,6 @@ bool Text::LayoutAtSize(const UiRect& rect, float size, float pixelScale, bool m
         }
         baseline -= lineH;
     }
-    // Outlines go under every fill, or a neighbour's outline would cover a letter.
-    std::stable_partition(quads_.begin(), quads_.end(), [](const Quad& q) { return q.outline; });
     renderedSize_ = Vec2(widest, blockH);
     return true;
 }
@@ -184,17 +183,15 @@ void Text::Populate(UiDrawBuilder& b, const UiRect& rect, const Color& tinted) {
     };
     if (shadowOffset != Vec2(0.f) && shadowColor.a > 0.f) {
         const std::uint32_t c = PackColor(Color(Vec3(shadowColor), shadowColor.a * tinted.a));
-        for (const Quad& q : quads_)
-            if (!q.outline) emit(q, shadowOffset, c);
+        for (const Quad& q : quads_) emit(q, shadowOffset, c);
     }
     if (outlineWidth > 0.f && outlineColor.a > 0.f) {
         const std::uint32_t c = PackColor(Color(Vec3(outlineColor), outlineColor.a * tinted.a));
-        for (const Quad& q : quads_)
-            if (q.outline) emit(q, Vec2(0.f), c);
+        // Outlines go under every fill, or a neighbour's outline would cover a letter.
+        for (const Quad& q : outlines_) emit(q, Vec2(0.f), c);
     }
     const std::uint32_t c = PackColor(tinted);
-    for (const Quad& q : quads_)
-        if (!q.outline) emit(q, Vec2(0.f), c);
+    for (const Quad& q : quads_) emit(q, Vec2(0.f), c);
 }
 
 }  // namespace engine

@@ -55,7 +55,6 @@ private:
     struct Quad {
         Vec2 min, max;      // local units
         Vec2 pxMin, pxMax;  // atlas pixels
-        bool outline;
     };
     struct Line {
         size_t begin, end;
@@ -78,6 +77,7 @@ private:
     std::vector<float> advances_;
     std::vector<Line> lines_;
     std::vector<Quad> quads_;
+    std::vector<Quad> outlines_;
     Vec2 renderedSize_{0.f};
 };
 
