@@ -128,7 +128,8 @@ bool Text::LayoutAtSize(const UiRect& rect, float size, float pixelScale, bool m
                               baseline + static_cast<float>(g.top - g.h) * k);
                 const Vec2 mx(x + static_cast<float>(g.left + g.w) * k,
                               baseline + static_cast<float>(g.top) * k);
-                (outline ? outlines_ : quads_).push_back({mn, mx, Vec2(g.x, g.y), Vec2(g.x + g.w, g.y + g.h)});
+                (outline ? outlines_ : quads_)
+                    .push_back({mn, mx, Vec2(g.x, g.y), Vec2(g.x + g.w, g.y + g.h)});
             };
             if (outlinePx > 0) add(f->Glyph(cp, px, outlinePx), true);
             add(f->Glyph(cp, px), false);

@@ -36,11 +36,14 @@ void UiDrawBuilder::Command() {
     open_ = true;
 }
 
+// The hot path of every frame: plain float arithmetic, no vector temporaries.
 std::uint32_t UiDrawBuilder::AddVertex(Vec2 local, Vec2 uv, std::uint32_t color) {
-    Vec2 p = m_.Apply(local);
-    if (screenHeight_ > 0.f) p.y = screenHeight_ - p.y;
-    list_->vertices.push_back(UiVertex{p, uv, color});
-    return static_cast<std::uint32_t>(list_->vertices.size() - 1);
+    float x = m_.ax.x * local.x + m_.ay.x * local.y + m_.t.x;
+    float y = m_.ax.y * local.x + m_.ay.y * local.y + m_.t.y;
+    if (screenHeight_ > 0.f) y = screenHeight_ - y;
+    auto& v = list_->vertices;
+    v.push_back(UiVertex{Vec2(x, y), uv, color});
+    return static_cast<std::uint32_t>(v.size() - 1);
 }
 
 void UiDrawBuilder::AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
@@ -54,12 +57,36 @@ void UiDrawBuilder::AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t 
 void UiDrawBuilder::AddQuad(Vec2 min, Vec2 max, Vec2 uv0, Vec2 uv1, std::uint32_t color,
                             const TextureData* texture) {
     UseTexture(texture);
-    const std::uint32_t a = AddVertex(min, uv0, color);
-    const std::uint32_t b = AddVertex({max.x, min.y}, {uv1.x, uv0.y}, color);
-    const std::uint32_t c = AddVertex(max, uv1, color);
-    const std::uint32_t d = AddVertex({min.x, max.y}, {uv0.x, uv1.y}, color);
-    AddTriangle(a, b, c);
-    AddTriangle(a, c, d);
+    if (!open_) Command();
+    auto& verts = list_->vertices;
+    const size_t base = verts.size();
+    verts.resize(base + 4);
+    UiVertex* v = &verts[base];
+    const float flip = screenHeight_ > 0.f ? -1.f : 1.f;
+    const float off = screenHeight_ > 0.f ? screenHeight_ : 0.f;
+    auto put = [&](UiVertex& out, float lx, float ly, float u, float w) {
+        out.position.x = m_.ax.x * lx + m_.ay.x * ly + m_.t.x;
+        out.position.y = off + flip * (m_.ax.y * lx + m_.ay.y * ly + m_.t.y);
+        out.uv.x = u;
+        out.uv.y = w;
+        out.color = color;
+    };
+    put(v[0], min.x, min.y, uv0.x, uv0.y);
+    put(v[1], max.x, min.y, uv1.x, uv0.y);
+    put(v[2], max.x, max.y, uv1.x, uv1.y);
+    put(v[3], min.x, max.y, uv0.x, uv1.y);
+    auto& idx = list_->indices;
+    const size_t i0 = idx.size();
+    idx.resize(i0 + 6);
+    const auto a = static_cast<std::uint32_t>(base);
+    std::uint32_t* ip = &idx[i0];
+    ip[0] = a;
+    ip[1] = a + 1;
+    ip[2] = a + 2;
+    ip[3] = a;
+    ip[4] = a + 2;
+    ip[5] = a + 3;
+    list_->commands.back().indexCount += 6;
 }
 
 }  // namespace engine
