@@ -2,6 +2,7 @@
 
 #include "platform/log/Assert.h"
 #include "platform/log/Log.h"
+#include "platform/storage/Storage.h"
 
 namespace engine::test {
 
@@ -15,6 +16,7 @@ void EngineTest::SetUp() {
         if (level == LogLevel::Warning) warnings.emplace_back(line);
     });
     Clock::Install(&clock);
+    Storage::SetDataDirOverride(dataDir.path());
     runtime_ = std::make_unique<Runtime>();
 }
 
@@ -24,6 +26,7 @@ void EngineTest::TearDown() {
     Log::SetEchoToStderr(true);
     SetAssertHandler(nullptr);
     Clock::Install(nullptr);
+    Storage::SetDataDirOverride({});
 }
 
 void EngineTest::StepSeconds(double seconds) {

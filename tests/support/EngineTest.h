@@ -1,7 +1,7 @@
 #pragma once
 // The headless fixture: a fresh runtime with fixed dt (1/60 s), fixed step
 // 1/50 s, a seeded random source and engine assertions that fail the test.
-// Areas add their own services on top (fake clock, temp data dir, sinks).
+// Also: a FakeClock as Clock::Current() and a temporary data directory.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +10,7 @@
 
 #include "platform/scene/Runtime.h"
 #include "platform/time/FakeClock.h"
+#include "support/TempDir.h"
 
 namespace engine::test {
 
@@ -26,6 +27,8 @@ protected:
     float dt = 1.f / 60.f;
     // Installed as Clock::Current() for the test; each stepped frame advances it by dt.
     FakeClock clock;
+    // The test's own data directory (Storage::DataDir()), removed afterwards.
+    TempDir dataDir{"om-data"};
     std::unique_ptr<Runtime> runtime_;
     std::vector<std::string> errors;    // error lines logged during the test
     std::vector<std::string> warnings;  // warning lines logged during the test
