@@ -67,7 +67,7 @@ void CameraBrain::ManualUpdate(float dt) {
 
     if (want != live) {
         CameraBlend b = LookupBlend(live, want);
-        if (want && hasOutput_ && b.style != BlendStyle::Cut && b.time > 0.f) {
+        if (want && live && hasOutput_ && b.style != BlendStyle::Cut && b.time > 0.f) {
             // Blend from the outgoing camera while it keeps running; from the
             // frozen on-screen pose when it is gone or a blend was under way.
             VirtualCamera* outgoing = live;
@@ -98,7 +98,8 @@ void CameraBrain::ManualUpdate(float dt) {
             fromSnapshot_ = f->state();
         }
         float t = blend_.time > 0.f ? elapsed_ / blend_.time : 1.f;
-        if (t >= 1.f) {
+        // Frame times summed in float fall a hair short of whole seconds.
+        if (t >= 1.f - 1e-4f) {
             blending_ = false;
             from_ = nullptr;
             output_ = target;

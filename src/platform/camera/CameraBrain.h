@@ -5,7 +5,8 @@
 // and to match wins ("*" matches any camera), then from any camera to
 // `to`, then from `from` to any, else defaultBlend. A blend starts at the
 // brain update that notices the switch; a switch during a blend starts the
-// new blend from the pose on screen at that moment.
+// new blend from the pose on screen at that moment. A switch away from a
+// destroyed camera (or from none) is a cut.
 #include <string>
 #include <vector>
 

@@ -41,7 +41,12 @@ void ParticleSystem::Awake() {
 
 void ParticleSystem::OnEnable() {
     Runtime::Current()->GetOrAddSystem<FxSystem>().Add(*this);
-    if (playOnAwake) Play(false);
+    // The first start waits for Start, so settings made right after AddComponent count.
+    if (playOnAwake && HasStarted()) Play(false);
+}
+
+void ParticleSystem::Start() {
+    if (playOnAwake && !playing_) Play(false);
 }
 
 void ParticleSystem::OnDisable() {

@@ -61,6 +61,7 @@ public:
     // ---- main
     float duration = 1.f;
     bool looping = true;
+    // Plays from the first frame (Start) and whenever the object is re-activated.
     bool playOnAwake = true;
     MinMax startDelay{0.f};
     MinMax startLifetime{1.f};
@@ -114,6 +115,7 @@ public:
     void Collect(RenderFrame& frame) override;
 
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 
