@@ -643,11 +643,17 @@ int main(int argc, char** argv) {
         auto it = reporter.medianNs.find(name);
         return it == reporter.medianNs.end() ? 0.0 : it->second;
     };
-    std::printf("\nper agent per crowd update at 300:");
-    for (int q = 0; q < 5; ++q)
-        std::printf("  %s %.2f us", names[q],
-                    ns("BM_CrowdUpdatesOurs/agents:300/quality:" + std::to_string(q)) / 1.5e6);
-    std::printf("  (DetourCrowd default %.2f us)\n\n", ns("BM_CrowdFramesPeerDefault/300") / 1.8e6);
+    for (int n : {50, 300}) {
+        std::printf("per agent per crowd update at %d:", n);
+        for (int q = 0; q < 5; ++q)
+            std::printf(
+                "  %s %.2f us", names[q],
+                ns("BM_CrowdUpdatesOurs/agents:" + std::to_string(n) + "/quality:" + std::to_string(q)) /
+                    (n * 5e3));
+        std::printf("  (DetourCrowd default %.2f us)\n",
+                    ns("BM_CrowdFramesPeerDefault/" + std::to_string(n)) / (n * 6e3));
+    }
+    std::printf("\n");
 
     const double bakeOurs = ns("BM_BakeOurs"), bakePeer = ns("BM_BakeRecastDirect");
     const double ours50 = ns("BM_CrowdFramesOurs/50") / 300e3, ours300 = ns("BM_CrowdFramesOurs/300") / 1.8e6;

@@ -62,8 +62,8 @@ bool NearEndOfPath(const dtCrowdAgent& ag, float range) {
            dtVdist2DSqr(ag.npos, &ag.cornerVerts[last * 3]) < range * range;
 }
 
-float Sane(float v, float fallback, bool& bad) {
-    if (std::isfinite(v) && v >= 0.f) return v;
+float Sane(float v, float fallback, bool& bad, bool zeroAllowed = true) {
+    if (std::isfinite(v) && (v > 0.f || (zeroAllowed && v == 0.f))) return v;
     bad = true;
     return fallback;
 }
@@ -137,18 +137,20 @@ int NavCrowd::FilterFor(int areaMask) {
 
 void NavCrowd::BuildParams(NavAgent& a, dtCrowdAgentParams& p) {
     bool bad = false;
-    const float radius = Sane(a.radius, 0.5f, bad);
-    const float height = Sane(a.height, 2.f, bad);
+    // The crowd divides by the radius (its slow-down zone), so it must be positive.
+    const float radius = Sane(a.radius, 0.5f, bad, false);
+    const float height = Sane(a.height, 2.f, bad, false);
     const float speed = Sane(a.speed, 0.f, bad);
     const float accel = Sane(a.acceleration, 0.f, bad);
     if (bad && !a.warnedSettings_) {
         a.warnedSettings_ = true;
-        Log::Error("navigation agent '{}': speed, acceleration, radius and height must be finite and >= 0",
-                   a.gameObject()->name());
+        Log::Error(
+            "navigation agent '{}': speed and acceleration must be finite and >= 0, radius and height > 0",
+            a.gameObject()->name());
     }
     p = dtCrowdAgentParams{};
     p.radius = radius;
-    p.height = height > 0.f ? height : 2.f;
+    p.height = height;
     p.maxAcceleration = accel;
     p.maxSpeed = a.stopped_ ? 0.f : speed;
     // Within the stopping distance the agent brakes with its acceleration.
@@ -156,8 +158,8 @@ void NavCrowd::BuildParams(NavAgent& a, dtCrowdAgentParams& p) {
         a.index_ >= 0 && crowd_->getAgent(a.index_)->targetState == DT_CROWDAGENT_TARGET_VALID &&
         Remaining(a) <= a.stoppingDistance)
         p.maxSpeed = 0.f;
-    p.collisionQueryRange = std::max(radius, 0.1f) * kCollisionRangeScale;
-    p.pathOptimizationRange = std::max(radius, 0.1f) * kPathOptimizationScale;
+    p.collisionQueryRange = radius * kCollisionRangeScale;
+    p.pathOptimizationRange = radius * kPathOptimizationScale;
     p.separationWeight = kSeparationWeight;
     p.updateFlags =
         DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;

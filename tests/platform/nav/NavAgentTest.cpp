@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "NavFixture.h"
@@ -37,6 +38,25 @@ TEST_F(NavAgentTest, WalksToDestinationInThePlaneAndKeepsItsZ) {
     EXPECT_NEAR(Pos(a).y, 5.f, 0.5f);
     EXPECT_FLOAT_EQ(Pos(a).z, kZ);
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(NavAgentTest, TransformGlidesEveryFrameBetweenFixedSteps) {
+    MakeSurface();
+    NavAgent* a = MakeAgent({-8.f, 0.f, kZ});
+    ASSERT_TRUE(a->SetDestination({8.f, 0.f, kZ}));
+    StepSeconds(1.5);  // up to speed
+    // Six frames hold five fixed steps; every frame still moves the object on.
+    float x = Pos(a).x;
+    std::vector<float> moves;
+    for (int i = 0; i < 12; ++i) {
+        StepFrames(1);
+        moves.push_back(Pos(a).x - x);
+        x = Pos(a).x;
+    }
+    for (float m : moves) {
+        EXPECT_GT(m, 0.03f);
+        EXPECT_LT(m, 0.09f);  // 3.5 units/s is 0.058 a frame
+    }
 }
 
 TEST_F(NavAgentTest, StopFreezesAndResumeGoesOnAlongThePath) {
@@ -255,6 +275,24 @@ TEST_F(NavAgentTest, ChasesATargetThatMovesEveryFrame) {
     EXPECT_LT(glm::length(Pos(a) - target), 1.5f);
     for (int i = 0; i < 120; ++i) StepFrames(1);  // target stands still now
     EXPECT_TRUE(Arrived(a));
+}
+
+TEST_F(NavAgentTest, ImpossibleSettingsAreLoggedOnceAndLeaveTheAgentSane) {
+    MakeSurface();
+    NavAgent* noRadius = MakeAgent({-8.f, -4.f, kZ}, "no_radius");
+    noRadius->radius = 0.f;  // falls back to 0.5
+    NavAgent* nanSpeed = MakeAgent({-8.f, 0.f, kZ}, "nan_speed");
+    nanSpeed->speed = std::nanf("");  // stands
+    NavAgent* backwards = MakeAgent({-8.f, 4.f, kZ}, "backwards");
+    backwards->acceleration = -5.f;  // stands
+    for (NavAgent* a : {noRadius, nanSpeed, backwards}) ASSERT_TRUE(a->SetDestination({8.f, Pos(a).y, kZ}));
+    StepSeconds(8.0);
+    EXPECT_EQ(errors.size(), 3u);
+    EXPECT_TRUE(Arrived(noRadius));
+    for (NavAgent* a : {nanSpeed, backwards}) {
+        EXPECT_TRUE(std::isfinite(Pos(a).x));
+        EXPECT_NEAR(Pos(a).x, -8.f, 1e-3f);
+    }
 }
 
 TEST_F(NavAgentTest, AgentFarFromEverySurfaceStaysAndSaysSo) {
