@@ -45,8 +45,11 @@ function(om_tests name)
   if(T_GL)
     list(APPEND env "SDL_VIDEODRIVER=offscreen" "ASAN_OPTIONS=detect_leaks=0")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+  # The variables ride in front of the test command: gtest_discover_tests
+  # splits a list-valued ENVIRONMENT property into loose words, which keeps
+  # only the first variable.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endfunction()
 
 # om_bench(<name> [DEPS ...]): bench/<name>.cpp with the allocation counter.
