@@ -300,7 +300,7 @@ void UiSystem::Move(int id, Vec2 pos) {
     if (pos == t->lastPosition) return;
     UiBehaviour* drag = t->drag.Get();
     if (drag && !drag->IsActiveAndEnabled()) drag = nullptr;
-    if (drag && !t->dragging && glm::length(pos - t->pressPosition) >= dragThreshold) {
+    if (drag && !t->dragging && glm::length(pos - t->pressPosition) >= dragThreshold * Screen::dpiScale()) {
         t->dragging = true;
         // The drag takes the pointer: the pressed element lets go and will not be clicked.
         if (UiBehaviour* press = t->press.Get(); press && press != drag) {

@@ -57,7 +57,7 @@ public:
     // The primary pointer: the primary touch while there is one, else the mouse.
     bool IsPointerOverUi() const;
 
-    // Screen pixels a press must travel before it becomes a drag.
+    // Distance in points (pixels times Screen::dpiScale) a press must travel before it becomes a drag.
     float dragThreshold = 10.f;
 
     // Draw lists built by the last late phase (tests).

@@ -96,5 +96,22 @@ TEST_F(LayoutTest, ScreenListsAreInTopLeftWindowPixelsAndBatched) {
     EXPECT_EQ(list.indices.size(), 6u + 9u * 6u);
 }
 
+TEST_F(LayoutTest, WorldCanvasesDrawInCanvasUnitsWithTheirTransform) {
+    Canvas* c = UiFactory::CreateCanvas("Label", 0, CanvasRenderMode::WorldSpace);
+    c->rectTransform()->SetSizeDelta({200, 50});
+    c->transform()->SetPosition({1, 2, 3});
+    c->transform()->SetLocalScale(Vec3(0.01f));
+    Image* bar = UiFactory::CreateImage("Bar", c->transform());
+    bar->rectTransform()->Stretch();
+    runtime().Step(dt);  // the frame lists are cleared at the end of the frame: check through the canvas
+    const UiDrawList& list = c->drawList();
+    ASSERT_EQ(list.vertices.size(), 4u);
+    EXPECT_EQ(list.vertices[0].position, Vec2(-100, -25));  // canvas units, no flip
+    EXPECT_EQ(list.vertices[2].position, Vec2(100, 25));
+    Vec2 unused;
+    EXPECT_FALSE(
+        bar->rectTransform()->ScreenPointToLocalPoint({0, 0}, unused));  // not hit-testable from screen
+}
+
 }  // namespace
 }  // namespace engine
