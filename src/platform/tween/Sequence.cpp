@@ -60,6 +60,7 @@ void Sequence::AddCallbackImpl(Place place, float at, TweenCallback&& fn) const 
     std::uint32_t si = 0;
     if (!s || !s->Resolve(*this, &si)) return;
     const std::uint32_t ci = s->Create(TweenSystem::Kind::Callback, nullptr, 0.f);
+    if (ci == TweenSystem::kNone) return;
     s->SetCallback(ci, TweenEvent::Action, std::move(fn));
     if (!s->AddToSequence(si, ci, static_cast<int>(place), at)) s->Kill(ci, false);
 }

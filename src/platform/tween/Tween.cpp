@@ -50,17 +50,18 @@ float TweenBase::Duration(bool includeLoops) const {
     Target t = Lookup(*this);
     if (!t) return 0.f;
     const Sys::Hot& h = *t.hot;
+    const int loops = t.sys->ColdAt(t.index).loops;
     if ((h.flags & Sys::kSpeedBased) && !(h.flags & Sys::kStarted)) return 0.f;
     if (!includeLoops) return h.duration;
-    if (h.loops < 0) return -1.f;
-    return h.duration * static_cast<float>(h.loops < 1 ? 1 : h.loops);
+    if (loops < 0) return -1.f;
+    return h.duration * static_cast<float>(loops < 1 ? 1 : loops);
 }
 
 float TweenBase::Elapsed(bool includeLoops) const {
     Target t = Lookup(*this);
     if (!t) return 0.f;
     const Sys::Hot& h = *t.hot;
-    double x = h.elapsed - h.delay;
+    double x = t.sys->TimeOf(t.index);
     if (x < 0.0) x = 0.0;
     if (!includeLoops && h.duration > 0.f) {
         const int k = t.sys->CompletedLoopsOf(t.index);
@@ -106,14 +107,13 @@ void TweenBase::SetEaseImpl(Ease e, float a, float b) const {
     Target t = Lookup(*this);
     if (!t) return;
     t.hot->ease = e;
-    Sys::Cold& c = t.sys->ColdAt(t.index);
     if (a != 0.f || b != 0.f) {
+        Sys::Cold& c = t.sys->ColdAt(t.index);
         c.easeA = a;
         c.easeB = b;
         t.hot->flags |= Sys::kEaseParams;
     } else {
-        c.easeA = c.easeB = 0.f;
-        t.hot->flags &= ~Sys::kEaseParams;
+        t.hot->flags &= ~Sys::kEaseParams;  // the cold parameters are ignored
     }
 }
 
@@ -128,7 +128,7 @@ void TweenBase::SetDelayImpl(float seconds) const {
         Log::Warn("tween: SetDelay on a tween that already started is ignored");
         return;
     }
-    t.hot->delay = seconds;
+    t.sys->SetDelay(t.index, seconds);
 }
 
 void TweenBase::SetLoopsImpl(int loops, LoopType type) const {
@@ -140,7 +140,7 @@ void TweenBase::SetLoopsImpl(int loops, LoopType type) const {
         Log::Warn("tween: a nested tween cannot loop forever; it plays once");
         loops = 1;
     }
-    t.hot->loops = loops;
+    t.sys->ColdAt(t.index).loops = loops;
     t.hot->loopType = type;
 }
 
@@ -150,12 +150,15 @@ void TweenBase::SetIdImpl(int id) const {
     Sys::Cold& c = t.sys->ColdAt(t.index);
     c.intId = id;
     c.hasIntId = true;
+    c.used |= Sys::kUsedIds;
 }
 
 void TweenBase::SetIdImpl(std::string_view id) const {
     Target t = Lookup(*this);
     if (!t) return;
-    t.sys->ColdAt(t.index).stringId.assign(id.data(), id.size());
+    Sys::Cold& c = t.sys->ColdAt(t.index);
+    c.stringId.assign(id.data(), id.size());
+    c.used |= Sys::kUsedIds;
 }
 
 void TweenBase::SetUpdateImpl(UpdateMode mode) const {
@@ -166,6 +169,7 @@ void TweenBase::SetTargetImpl(Object* target) const {
     Target t = Lookup(*this);
     if (!t) return;
     switch (t.hot->kind) {
+        case Sys::Kind::Float:
         case Sys::Kind::Value:
         case Sys::Kind::QuatValue:
         case Sys::Kind::Alpha:

@@ -20,8 +20,14 @@ constexpr double kBefore = -1.0;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 std::uint32_t g_serial = 0;
+// The system of the current runtime, as last looked up.
 TweenSystem* g_cached = nullptr;
 Runtime* g_cachedRuntime = nullptr;
+// Every live system, so a handle reaches its own system whichever runtime is current.
+std::vector<TweenSystem*>& LiveSystems() {
+    static std::vector<TweenSystem*> live;
+    return live;
+}
 
 constexpr std::uint8_t Bit(TweenEvent e) {
     return static_cast<std::uint8_t>(1u << static_cast<int>(e));
@@ -86,18 +92,22 @@ Vec3 CatmullRom(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, 
 
 }  // namespace
 
-static_assert(sizeof(TweenSystem::Hot) == 128, "the hot record is two cache lines; keep it so");
+static_assert(sizeof(TweenSystem::Hot) == 64, "the hot record is one cache line; keep it so");
 
 // ---------------------------------------------------------------- system
 
 TweenSystem::TweenSystem()
-    : serial_(++g_serial), runtime_(Runtime::Current()), seed_(runtime_ ? runtime_->Settings().seed : 1) {}
+    : serial_(++g_serial), runtime_(Runtime::Current()), seed_(runtime_ ? runtime_->Settings().seed : 1) {
+    LiveSystems().push_back(this);
+}
 
 TweenSystem::~TweenSystem() {
     if (g_cached == this) {
         g_cached = nullptr;
         g_cachedRuntime = nullptr;
     }
+    auto& live = LiveSystems();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 TweenSystem* TweenSystem::Get() {
@@ -124,32 +134,42 @@ TweenSystem* TweenSystem::Find() {
 
 TweenSystem* TweenSystem::Owner(const TweenBase& h) {
     if (h.owner_ == 0) return nullptr;
-    TweenSystem* s = Find();
-    return s && s->serial_ == h.owner_ ? s : nullptr;
+    if (g_cached && g_cached->serial_ == h.owner_) return g_cached;
+    for (TweenSystem* s : LiveSystems())
+        if (s->serial_ == h.owner_) return s;
+    return nullptr;
 }
 
 TweenSystem::Hot* TweenSystem::Resolve(const TweenBase& handle, std::uint32_t* index) {
-    std::uint32_t i = handle.index_;
+    const std::uint32_t i = handle.index_;
     if (handle.owner_ != serial_ || (i >> kChunkShift) >= hot_.size()) return nullptr;
-    Hot& h = HotAt(i);
-    if (h.generation != handle.generation_ || h.state != State::Alive) return nullptr;
+    const Cold& c = ColdAt(i);
+    if (c.generation != handle.generation_ || c.state != State::Alive) return nullptr;
     if (index) *index = i;
-    return &h;
+    return &HotAt(i);
 }
 
-void TweenSystem::Grow() {
+bool TweenSystem::Grow() {
+    if (hot_.size() >= kMaxChunks) return false;
     const auto base = static_cast<std::uint32_t>(hot_.size() * kChunkSize);
     hot_.push_back(std::make_unique<HotChunk>());
+    hotChunks_[hot_.size() - 1] = hot_.back().get();
     cold_.push_back(std::make_unique<ColdChunk>());
     free_.reserve(free_.size() + kChunkSize);
     // Popped from the back: hand out ascending slots so fresh tweens sit together.
     for (std::uint32_t k = kChunkSize; k-- > 0;) free_.push_back(base + k);
+    return true;
 }
 
 void TweenSystem::Reserve(int count) {
     if (count <= 0) return;
     const auto n = static_cast<std::size_t>(count);
-    while (hot_.size() * kChunkSize < n) Grow();
+    if (hot_.size() * kChunkSize < n) {
+        // Grow, then order the free list so the lowest slots go first.
+        while (hot_.size() * kChunkSize < n && Grow()) {
+        }
+        std::sort(free_.begin(), free_.end(), std::greater<>());
+    }
     while (callbacks_.size() * kChunkSize < n / 4 + 1) {
         // Callback blocks: only tweens with callbacks use one.
         const auto base = static_cast<std::uint32_t>(callbacks_.size() * kChunkSize);
@@ -165,14 +185,17 @@ void TweenSystem::Reserve(int count) {
 }
 
 std::uint32_t TweenSystem::Create(Kind kind, Object* target, float duration) {
-    if (free_.empty()) Grow();
+    if (free_.empty() && !Grow()) {
+        Log::Error("tween: {} tweens are running, the most there can be; this one is not started",
+                   kMaxChunks * kChunkSize);
+        return kNone;
+    }
     const std::uint32_t i = free_.back();
     free_.pop_back();
     Hot& h = HotAt(i);
-    const std::uint32_t gen = h.generation;
+    Cold& c = ColdAt(i);
     h = Hot{};
-    h.generation = gen;
-    h.state = State::Alive;
+    c.state = State::Alive;  // the other cold fields were reset when the record was recycled
     h.kind = kind;
     if (kind == Kind::Punch || kind == Kind::Shake || kind == Kind::Sequence || kind == Kind::Callback)
         h.ease = Ease::Linear;
@@ -180,7 +203,7 @@ std::uint32_t TweenSystem::Create(Kind kind, Object* target, float duration) {
         Log::Warn("tween: duration {} is not a valid time, using 0", duration);
         duration = 0.f;
     }
-    h.duration = duration;
+    SetDuration(h, duration);
     if (++nextTicket_ == 0) nextTicket_ = 1;
     h.ticket = nextTicket_;
     if (target) SetTarget(i, target);
@@ -193,6 +216,7 @@ void TweenSystem::SetTarget(std::uint32_t i, Object* target) {
     Cold& c = ColdAt(i);
     if (target) {
         c.life = target->LifeBlock();
+        c.used |= kUsedLife;
         h.life = c.life.get();
         h.lifeGeneration = c.life->generation;
     } else {
@@ -200,7 +224,7 @@ void TweenSystem::SetTarget(std::uint32_t i, Object* target) {
         h.life = nullptr;
         h.lifeGeneration = 0;
     }
-    h.target = target;
+    c.target = target;
 }
 
 void TweenSystem::SetLink(std::uint32_t i, Object* owner) {
@@ -208,6 +232,7 @@ void TweenSystem::SetLink(std::uint32_t i, Object* owner) {
     Cold& c = ColdAt(i);
     if (owner) {
         c.link = owner->LifeBlock();
+        c.used |= kUsedLife;
         c.linkGeneration = c.link->generation;
         h.flags |= kHasLink;
     } else {
@@ -280,8 +305,7 @@ void TweenSystem::OnUpdate(float dt, float unscaledDt) {
 void TweenSystem::Distribute() {
     for (const Entry& e : pending_) {
         Hot& h = HotAt(e.index);
-        if (h.ticket == e.ticket && h.state == State::Alive)
-            lists_[static_cast<std::size_t>(h.mode)].push_back(e);
+        if (h.ticket == e.ticket) lists_[static_cast<std::size_t>(h.mode)].push_back(e);
     }
     pending_.clear();
 }
@@ -295,28 +319,70 @@ bool TweenSystem::TargetsAlive(std::uint32_t i, Hot& h) {
     return true;
 }
 
+namespace {
+// Eased progress of loop `loop` at fraction f (mirrored on the way back of a back-and-forth loop).
+inline float Progress(const TweenSystem::Hot& h, int loop, float f, float a, float b) {
+    if (h.loopType == LoopType::Yoyo && (loop & 1)) f = 1.f - f;
+    return EvaluateEase(h.ease, f, a, b);
+}
+}  // namespace
+
 void TweenSystem::Pass(UpdateMode mode, double dt) {
     auto& list = lists_[static_cast<std::size_t>(mode)];
+    // Nothing appends to this list during its pass (new tweens wait in pending_).
+    Entry* const entries = list.data();
     const std::size_t n = list.size();
     std::size_t stale = 0;
     for (std::size_t k = 0; k < n; ++k) {
-        const Entry e = list[k];
+        const Entry e = entries[k];
         Hot& h = HotAt(e.index);
-        if (h.ticket != e.ticket || h.state != State::Alive) {
-            list[k].ticket = 0;
+        if (h.ticket != e.ticket) {  // killed, nested, recycled or moved to another list
+            entries[k].ticket = 0;
             ++stale;
             continue;
         }
-        if (h.flags & (kPaused | kCompleted)) continue;
-        if (!TargetsAlive(e.index, h)) {
+        const std::uint16_t flags = h.flags;
+        if (flags & (kPaused | kCompleted)) continue;
+        if ((h.life || (flags & kHasLink)) && !TargetsAlive(e.index, h)) {
             KillNow(e.index, false);
-            list[k].ticket = 0;
+            entries[k].ticket = 0;
             ++stale;
             continue;
         }
-        Goto(e.index, h.elapsed + dt, false);
-        if (h.ticket != e.ticket || h.state != State::Alive) {
-            list[k].ticket = 0;
+        const double pos = h.time + dt;
+        // Fast path: a started tween that stays inside its current loop.
+        if ((flags & kStarted) && pos + kEps < h.duration) {
+            h.time = pos;
+            if (h.kind == Kind::Float && !(flags & kEaseParams)) {
+                float f = static_cast<float>(pos) * h.invDuration;
+                if (h.loopType != LoopType::Restart && (flags & kOddLoop) && h.loopType == LoopType::Yoyo)
+                    f = 1.f - f;
+                // The common curves inline; pos < duration keeps f inside 0..1.
+                float w;
+                if (h.ease == Ease::OutQuad)
+                    w = f * (2.f - f);
+                else if (h.ease == Ease::Linear)
+                    w = f;
+                else
+                    w = EvaluateEase(h.ease, f);
+                float v = h.body.a * (1.f - w) + h.body.b * w;
+                if (h.loopType == LoopType::Incremental)
+                    v += (h.body.b - h.body.a) * static_cast<float>(ColdAt(e.index).loop);
+                h.body.setter(v);
+            } else if (!Render(e.index, ColdAt(e.index).loop, pos, false)) {
+                entries[k].ticket = 0;
+                ++stale;
+                continue;
+            }
+            if ((h.callbacks & Bit(TweenEvent::Update)) && !Fire(e.index, TweenEvent::Update)) {
+                entries[k].ticket = 0;
+                ++stale;
+            }
+            continue;
+        }
+        Goto(e.index, TimeOf(e.index) + dt, false);
+        if (h.ticket != e.ticket) {
+            entries[k].ticket = 0;
             ++stale;
         }
     }
@@ -327,16 +393,12 @@ void TweenSystem::Pass(UpdateMode mode, double dt) {
 
 // ---------------------------------------------------------------- playing
 
-double TweenSystem::LoopLength(std::uint32_t i) const {
-    const Hot& h = const_cast<TweenSystem*>(this)->HotAt(i);
-    return h.duration;
-}
-
 double TweenSystem::Span(std::uint32_t i) {
     const Hot& h = HotAt(i);
-    if (h.kind == Kind::Callback) return h.delay;
-    const int loops = h.loops < 1 ? 1 : h.loops;
-    return h.delay + static_cast<double>(h.duration) * loops;
+    const Cold& c = ColdAt(i);
+    if (h.kind == Kind::Callback) return c.delay;
+    const int loops = c.loops < 1 ? 1 : c.loops;
+    return c.delay + static_cast<double>(h.duration) * loops;
 }
 
 double TweenSystem::SeqLength(std::uint32_t seq) {
@@ -350,10 +412,11 @@ double TweenSystem::SeqLength(std::uint32_t seq) {
 bool TweenSystem::Fire(std::uint32_t i, TweenEvent which) {
     Hot& h = HotAt(i);
     if (!(h.callbacks & Bit(which))) return true;
-    const std::uint32_t gen = h.generation;
+    const Cold& c = ColdAt(i);
+    const std::uint32_t gen = c.generation;
     // Chunks never move and recycling waits for the outermost Busy scope, so the
     // callable stays valid even if it kills its own tween.
-    Callbacks(ColdAt(i).callbackBlock).fn[static_cast<std::size_t>(which)]();
+    Callbacks(c.callbackBlock).fn[static_cast<std::size_t>(which)]();
     return IsAlive(i, gen);
 }
 
@@ -365,63 +428,68 @@ bool TweenSystem::Startup(std::uint32_t i, bool silent) {
     const bool rel = (h.flags & kRelative) != 0;
     float distance = -1.f;  // for speed-based tweens
     switch (h.kind) {
+        case Kind::Float:
+            if (!from && c.getter) h.body.a = c.getter().x;
+            if (rel) h.body.b += h.body.a;
+            distance = std::abs(h.body.b - h.body.a);
+            break;
         case Kind::Value:
-            if (!from && c.getter) h.a = c.getter();
-            if (rel) h.b += h.a;
-            distance = glm::length(h.b - h.a);
+            if (!from && c.getter) c.a = c.getter();
+            if (rel) c.b += c.a;
+            distance = glm::length(c.b - c.a);
             break;
         case Kind::QuatValue:
-            if (!from && c.getter) h.a = c.getter();
-            if (rel) h.b = FromQuat(ToQuat(h.a) * ToQuat(h.b));
-            distance = math::Angle(ToQuat(h.a), ToQuat(h.b));
+            if (!from && c.getter) c.a = c.getter();
+            if (rel) c.b = FromQuat(ToQuat(c.a) * ToQuat(c.b));
+            distance = math::Angle(ToQuat(c.a), ToQuat(c.b));
             break;
         case Kind::Alpha:
-            if (!from && c.getter) h.a.x = c.getter().w;
-            if (rel) h.b.x += h.a.x;
-            distance = std::abs(h.b.x - h.a.x);
+            if (!from && c.getter) c.a.x = c.getter().w;
+            if (rel) c.b.x += c.a.x;
+            distance = std::abs(c.b.x - c.a.x);
             break;
         case Kind::Vector:
-            if (!from) h.a = Vec4(ReadVec(h), 0.f);
-            if (rel) h.b += h.a;
+            if (!from) c.a = Vec4(ReadVec(h, c), 0.f);
+            if (rel) c.b += c.a;
             for (int k = 0; k < 3; ++k)
-                if (h.axisMask && !(h.axisMask & (1 << k))) h.b[k] = h.a[k];
-            distance = glm::length(Vec3(h.b) - Vec3(h.a));
+                if (c.axisMask && !(c.axisMask & (1 << k))) c.b[k] = c.a[k];
+            distance = glm::length(Vec3(c.b) - Vec3(c.a));
             break;
         case Kind::RotFast:
-            if (!from) h.a = FromQuat(ReadRot(h));
-            if (rel) h.b = FromQuat(ToQuat(h.a) * ToQuat(h.b));
-            distance = math::Angle(ToQuat(h.a), ToQuat(h.b));
+            if (!from) c.a = FromQuat(ReadRot(h, c));
+            if (rel) c.b = FromQuat(ToQuat(c.a) * ToQuat(c.b));
+            distance = math::Angle(ToQuat(c.a), ToQuat(c.b));
             break;
         case Kind::RotEuler:
-            if (!from) h.a = Vec4(math::EulerAngles(ReadRot(h)), 0.f);
-            if (rel) h.b += h.a;
-            distance = glm::length(Vec3(h.b) - Vec3(h.a));
+            if (!from) c.a = Vec4(math::EulerAngles(ReadRot(h, c)), 0.f);
+            if (rel) c.b += c.a;
+            distance = glm::length(Vec3(c.b) - Vec3(c.a));
             break;
         case Kind::RotAdd:
-            if (!from) h.a = FromQuat(ReadRot(h));
-            distance = glm::length(Vec3(h.b));
+            if (!from) c.a = FromQuat(ReadRot(h, c));
+            distance = glm::length(Vec3(c.b));
             break;
         case Kind::LookAt: {
-            if (!from) h.a = FromQuat(ReadRot(h));
-            const Vec3 dir = c.lookPoint - static_cast<Transform*>(h.target)->position();
-            h.b = glm::length(dir) < 1e-6f ? h.a : FromQuat(math::LookRotation(dir, c.lookUp));
-            distance = math::Angle(ToQuat(h.a), ToQuat(h.b));
+            if (!from) c.a = FromQuat(ReadRot(h, c));
+            const Vec3 dir = c.lookPoint - static_cast<Transform*>(c.target)->position();
+            c.b = glm::length(dir) < 1e-6f ? c.a : FromQuat(math::LookRotation(dir, c.lookUp));
+            distance = math::Angle(ToQuat(c.a), ToQuat(c.b));
             break;
         }
         case Kind::Jump:
-            if (!from) h.a = Vec4(ReadVec(h), 0.f);
-            if (rel) h.b += h.a;
-            distance = glm::length(Vec3(h.b) - Vec3(h.a));
+            if (!from) c.a = Vec4(ReadVec(h, c), 0.f);
+            if (rel) c.b += c.a;
+            distance = glm::length(Vec3(c.b) - Vec3(c.a));
             break;
         case Kind::Punch:
         case Kind::Shake:
             if (h.channel == Channel::LocalRotation)
-                h.a = FromQuat(ReadRot(h));
+                c.a = FromQuat(ReadRot(h, c));
             else
-                h.a = Vec4(ReadVec(h), 0.f);
+                c.a = Vec4(ReadVec(h, c), 0.f);
             if (h.kind == Kind::Shake) {
                 ++shakeCounter_;
-                h.u.wave.seed =
+                c.u.wave.seed =
                     static_cast<std::uint32_t>(SplitMix(seed_ ^ (std::uint64_t{shakeCounter_} << 20)));
             }
             break;
@@ -430,8 +498,7 @@ bool TweenSystem::Startup(std::uint32_t i, bool silent) {
             distance = c.lengths.empty() ? 0.f : c.lengths.back();
             break;
         case Kind::Sequence:
-            h.duration = static_cast<float>(SeqLength(i));
-            c.length = h.duration;
+            SetDuration(h, static_cast<float>(SeqLength(i)));
             c.playhead = kBefore;
             break;
         case Kind::Callback:
@@ -440,68 +507,80 @@ bool TweenSystem::Startup(std::uint32_t i, bool silent) {
     if ((h.flags & kSpeedBased) && distance >= 0.f) {
         const float speed = h.duration;
         if (speed > 0.f && std::isfinite(speed)) {
-            h.duration = distance / speed;
+            SetDuration(h, distance / speed);
         } else {
             Log::Warn("tween: speed {} is not positive, the tween completes at once", speed);
-            h.duration = 0.f;
+            SetDuration(h, 0.f);
         }
     }
     if (silent) return true;
     return Fire(i, TweenEvent::Start);
 }
 
-bool TweenSystem::Goto(std::uint32_t i, double to, bool silent) {
+bool TweenSystem::Render(std::uint32_t i, int loop, double pos, bool silent) {
     Hot& h = HotAt(i);
-    const std::uint32_t gen = h.generation;
-    const double from = h.elapsed;
-    h.elapsed = to;
+    if (h.kind == Kind::Sequence) {
+        // The playhead: mirrored on the way back of a back-and-forth loop, then eased.
+        const double D = h.duration;
+        double f = D > 0.0 ? pos / D : 1.0;
+        if (h.loopType == LoopType::Yoyo && (loop & 1)) f = 1.0 - f;
+        double s = f * D;
+        if (h.ease != Ease::Linear) {
+            const Cold& c = ColdAt(i);
+            s = static_cast<double>(EvaluateEase(h.ease, static_cast<float>(f), c.easeA, c.easeB)) * D;
+        }
+        return SeqMoveTo(i, s, silent);
+    }
+    if (h.kind != Kind::Callback) Apply(i, loop, pos);
+    return true;
+}
+
+bool TweenSystem::Goto(std::uint32_t i, double t, bool silent) {
+    Hot& h = HotAt(i);
+    Cold& c = ColdAt(i);
+    const std::uint32_t gen = c.generation;
+    const double from = TimeOf(i);
+    // Until the loop is known below, hold the time as loop 0 (callbacks may read it).
+    h.time = t;
+    c.loop = 0;
     const bool fresh = !(h.flags & kStarted);
     if (fresh) {
-        if (to + kEps < h.delay) return true;
+        if (t + kEps < 0.0) return true;  // still in its delay
         if (!Startup(i, silent)) return false;
     }
     if (h.kind == Kind::Callback) {
-        if (!silent && to >= from && !Fire(i, TweenEvent::Action)) return false;
+        if (!silent && t >= from && !Fire(i, TweenEvent::Action)) return false;
     }
 
     const double D = h.duration;
-    bool endless = h.loops < 0 && !(h.flags & kCompleting);
+    bool endless = c.loops < 0 && !(h.flags & kCompleting);
     if (endless && D <= 0.0) {
         Log::Warn("tween: an endless loop needs a duration; playing it once");
-        h.loops = 1;
+        c.loops = 1;
         endless = false;
     }
-    const int loops = endless ? 0 : std::max(h.loops, 1);
-    const double delay = h.delay;
-    const double end = endless ? kInf : delay + D * loops;
+    const int loops = endless ? 0 : std::max(c.loops, 1);
+    const double end = endless ? kInf : D * loops;
     const bool isSeq = h.kind == Kind::Sequence;
 
-    auto locate = [&](double t, int& k, double& pos) {
-        double x = t - delay;
-        if (x < 0.0) x = 0.0;
-        if (!endless && x + kEps >= D * loops) {
+    // Loop index and position of time x. A time on a loop boundary belongs to the
+    // loop it ends (position D), so that update shows the loop's end value.
+    auto locate = [&](double x, int& k, double& pos) {
+        if (!endless && x + kEps >= end) {
             k = loops - 1;
             pos = D;
             return;
         }
-        if (D <= 0.0) {
+        if (x <= 0.0 || D <= 0.0) {
             k = 0;
             pos = 0.0;
             return;
         }
-        const double q = std::floor((x + kEps) / D);
+        double q = std::ceil((x - kEps) / D) - 1.0;
+        if (q < 0.0) q = 0.0;
         k = q >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(q);
-        pos = std::clamp(x - q * D, 0.0, D);
-    };
-    // The playhead of a sequence in loop k at position pos: mirrored on the way
-    // back of a back-and-forth loop, then eased.
-    auto playhead = [&](int k, double pos) {
-        double f = D > 0.0 ? pos / D : 1.0;
-        if (h.loopType == LoopType::Yoyo && (k & 1)) f = 1.0 - f;
-        if (h.ease == Ease::Linear) return f * D;
-        return static_cast<double>(
-                   EvaluateEase(h.ease, static_cast<float>(f), ColdAt(i).easeA, ColdAt(i).easeB)) *
-               D;
+        pos = x - q * D;
+        pos = pos + kEps >= D ? D : std::max(pos, 0.0);
     };
     auto loopEdge = [&](int k, bool atEnd) {
         const bool back = h.loopType == LoopType::Yoyo && (k & 1);
@@ -511,13 +590,23 @@ bool TweenSystem::Goto(std::uint32_t i, double to, bool silent) {
     int k0 = 0, k1 = 0;
     double p0 = 0.0, p1 = 0.0;
     locate(from, k0, p0);
-    locate(to, k1, p1);
+    locate(t, k1, p1);
+    c.loop = k1;
+    h.time = t - static_cast<double>(k1) * D;
+    if (k1 & 1)
+        h.flags |= kOddLoop;
+    else
+        h.flags &= ~kOddLoop;
     const bool wasDone = !fresh && !endless && from + kEps >= end;
-    const bool done = !endless && to + kEps >= end;
-    if (to >= from) {
+    const bool done = !endless && t + kEps >= end;
+    // Loop k0 already ended (and said so) when the last update stopped on its end.
+    const bool fromAtLoopEnd = !fresh && D > 0.0 && p0 >= D;
+    if (t >= from) {
         for (int j = k0; j < k1; ++j) {
-            if (isSeq && !SeqMoveTo(i, loopEdge(j, true), silent)) return false;
-            if (!silent && !Fire(i, TweenEvent::StepComplete)) return false;
+            if (!(j == k0 && fromAtLoopEnd)) {
+                if (isSeq && !SeqMoveTo(i, loopEdge(j, true), silent)) return false;
+                if (!silent && !Fire(i, TweenEvent::StepComplete)) return false;
+            }
             if (isSeq && !SeqWrap(i, j + 1, true)) return false;
         }
     } else {
@@ -528,14 +617,14 @@ bool TweenSystem::Goto(std::uint32_t i, double to, bool silent) {
     }
     if (wasDone && done) return true;
 
-    if (isSeq) {
-        if (!SeqMoveTo(i, playhead(k1, p1), silent)) return false;
-    } else if (h.kind != Kind::Callback) {
-        Apply(i, k1, p1);
-    }
+    if (!Render(i, k1, p1, silent)) return false;
     if (!silent && (h.callbacks & Bit(TweenEvent::Update)) && !Fire(i, TweenEvent::Update)) return false;
 
-    if (done && !wasDone && to >= from) {
+    // Stopped exactly on the end of a loop that is not the last one.
+    if (!done && t > from && D > 0.0 && p1 >= D && !(k1 == k0 && fromAtLoopEnd)) {
+        if (!silent && !Fire(i, TweenEvent::StepComplete)) return false;
+    }
+    if (done && !wasDone && t >= from) {
         if (!silent && !Fire(i, TweenEvent::StepComplete)) return false;
         const bool top = !(h.flags & kNested);
         if (top) h.flags |= kCompleted;
@@ -551,32 +640,32 @@ bool TweenSystem::SeqMoveTo(std::uint32_t seq, double s, bool silent) {
     const double from = c.playhead;
     c.playhead = s;
     if (s == from) return true;
-    const std::uint32_t gen = HotAt(seq).generation;
+    const std::uint32_t gen = c.generation;
     if (s > from) {
         for (std::uint32_t ch = c.firstChild; ch != kNone; ch = ColdAt(ch).nextSibling) {
             Hot& hc = HotAt(ch);
-            const double start = ColdAt(ch).start;
-            const double tf = from - start, tt = s - start;
+            const Cold& cc = ColdAt(ch);
+            const double tf = from - cc.start, tt = s - cc.start;
             if (hc.kind == Kind::Callback) {
                 if (!silent && tf + kEps < 0.0 && tt + kEps >= 0.0 && TargetsAlive(ch, hc))
                     Fire(ch, TweenEvent::Action);
             } else if (tt + kEps >= 0.0 && TargetsAlive(ch, hc)) {
-                const double target = std::clamp(tt, 0.0, Span(ch));
-                if (!((hc.flags & kStarted) && target == hc.elapsed)) Goto(ch, target, silent);
+                const double target = std::clamp(tt, 0.0, Span(ch)) - cc.delay;
+                if (!((hc.flags & kStarted) && target == TimeOf(ch))) Goto(ch, target, silent);
             }
             if (!IsAlive(seq, gen)) return false;
         }
     } else {
         for (std::uint32_t ch = c.lastChild; ch != kNone; ch = ColdAt(ch).prevSibling) {
             Hot& hc = HotAt(ch);
-            const double start = ColdAt(ch).start;
-            const double tf = from - start, tt = s - start;
+            const Cold& cc = ColdAt(ch);
+            const double tf = from - cc.start, tt = s - cc.start;
             if (hc.kind == Kind::Callback) {
                 if (!silent && tf - kEps > 0.0 && tt - kEps <= 0.0 && TargetsAlive(ch, hc))
                     Fire(ch, TweenEvent::Action);
             } else if ((hc.flags & kStarted) && TargetsAlive(ch, hc)) {
-                const double target = std::clamp(tt, 0.0, Span(ch));
-                if (target != hc.elapsed) Goto(ch, target, silent);
+                const double target = std::clamp(tt, 0.0, Span(ch)) - cc.delay;
+                if (target != TimeOf(ch)) Goto(ch, target, silent);
             }
             if (!IsAlive(seq, gen)) return false;
         }
@@ -605,43 +694,47 @@ bool TweenSystem::SeqWrap(std::uint32_t seq, int toLoop, bool forward) {
 // one change, for incremental loops of a sequence.
 void TweenSystem::Shift(std::uint32_t i, int sign) {
     Hot& h = HotAt(i);
+    Cold& c = ColdAt(i);
     const float s = static_cast<float>(sign);
     switch (h.kind) {
+        case Kind::Float: {
+            const float d = (h.body.b - h.body.a) * s;
+            h.body.a += d;
+            h.body.b += d;
+            break;
+        }
         case Kind::Value:
         case Kind::Alpha:
         case Kind::Vector:
         case Kind::RotEuler:
         case Kind::Jump: {
-            const Vec4 d = (h.b - h.a) * s;
-            h.a += d;
-            h.b += d;
+            const Vec4 d = (c.b - c.a) * s;
+            c.a += d;
+            c.b += d;
             break;
         }
         case Kind::QuatValue:
         case Kind::RotFast:
         case Kind::LookAt: {
-            const Quat a = ToQuat(h.a), b = ToQuat(h.b);
+            const Quat a = ToQuat(c.a), b = ToQuat(c.b);
             const Quat d = Power(b * glm::inverse(a), s);
-            h.a = FromQuat(glm::normalize(d * a));
-            h.b = FromQuat(glm::normalize(d * b));
+            c.a = FromQuat(glm::normalize(d * a));
+            c.b = FromQuat(glm::normalize(d * b));
             break;
         }
         case Kind::RotAdd: {
-            const Quat d = math::Euler(Vec3(h.b) * s);
-            h.a = FromQuat((h.flags & kWorldAdd) ? d * ToQuat(h.a) : ToQuat(h.a) * d);
+            const Quat d = math::Euler(Vec3(c.b) * s);
+            c.a = FromQuat((h.flags & kWorldAdd) ? d * ToQuat(c.a) : ToQuat(c.a) * d);
             break;
         }
-        case Kind::Path: {
-            Cold& c = ColdAt(i);
+        case Kind::Path:
             if (c.points.size() >= 2) {
                 const Vec3 d = (c.points.back() - c.points.front()) * s;
                 for (Vec3& p : c.points) p += d;
             }
             break;
-        }
         case Kind::Sequence:
-            for (std::uint32_t ch = ColdAt(i).firstChild; ch != kNone; ch = ColdAt(ch).nextSibling)
-                Shift(ch, sign);
+            for (std::uint32_t ch = c.firstChild; ch != kNone; ch = ColdAt(ch).nextSibling) Shift(ch, sign);
             break;
         default:
             break;
@@ -650,100 +743,99 @@ void TweenSystem::Shift(std::uint32_t i, int sign) {
 
 void TweenSystem::Apply(std::uint32_t i, int loop, double pos) {
     Hot& h = HotAt(i);
+    Cold& c = ColdAt(i);
     const double D = h.duration;
     float f = D > 0.0 ? static_cast<float>(pos / D) : 1.f;
-    if (h.loopType == LoopType::Yoyo && (loop & 1)) f = 1.f - f;
-    float e;
-    if (h.flags & kEaseParams) {
-        const Cold& c = ColdAt(i);
-        e = EvaluateEase(h.ease, f, c.easeA, c.easeB);
-    } else {
-        e = EvaluateEase(h.ease, f);
-    }
+    const float raw = (h.loopType == LoopType::Yoyo && (loop & 1)) ? 1.f - f : f;
+    const float e =
+        (h.flags & kEaseParams) ? Progress(h, loop, f, c.easeA, c.easeB) : Progress(h, loop, f, 0.f, 0.f);
     const float inc = h.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.f;
     switch (h.kind) {
+        case Kind::Float: {
+            h.body.setter(h.body.a * (1.f - e) + h.body.b * e + (h.body.b - h.body.a) * inc);
+            break;
+        }
         case Kind::Value: {
-            Vec4 v = Mix(h.a, h.b, e);
-            if (inc != 0.f) v += (h.b - h.a) * inc;
-            h.u.setter(v);
+            Vec4 v = Mix(c.a, c.b, e);
+            if (inc != 0.f) v += (c.b - c.a) * inc;
+            c.u.setter(v);
             break;
         }
         case Kind::QuatValue: {
-            Quat q = glm::slerp(ToQuat(h.a), ToQuat(h.b), e);
-            if (inc != 0.f) q = Power(ToQuat(h.b) * glm::inverse(ToQuat(h.a)), inc) * q;
-            h.u.setter(FromQuat(glm::normalize(q)));
+            Quat q = glm::slerp(ToQuat(c.a), ToQuat(c.b), e);
+            if (inc != 0.f) q = Power(ToQuat(c.b) * glm::inverse(ToQuat(c.a)), inc) * q;
+            c.u.setter(FromQuat(glm::normalize(q)));
             break;
         }
         case Kind::Alpha: {
-            Vec4 col = ColdAt(i).getter();
-            col.w = h.a.x * (1.f - e) + h.b.x * e + (h.b.x - h.a.x) * inc;
-            h.u.setter(col);
+            Vec4 col = c.getter();
+            col.w = c.a.x * (1.f - e) + c.b.x * e + (c.b.x - c.a.x) * inc;
+            c.u.setter(col);
             break;
         }
         case Kind::Vector: {
-            Vec3 v = Mix(Vec3(h.a), Vec3(h.b), e);
-            if (inc != 0.f) v += (Vec3(h.b) - Vec3(h.a)) * inc;
-            if (h.axisMask) {
-                Vec3 cur = ReadVec(h);
+            Vec3 v = Mix(Vec3(c.a), Vec3(c.b), e);
+            if (inc != 0.f) v += (Vec3(c.b) - Vec3(c.a)) * inc;
+            if (c.axisMask) {
+                Vec3 cur = ReadVec(h, c);
                 for (int k = 0; k < 3; ++k)
-                    if (h.axisMask & (1 << k)) cur[k] = v[k];
+                    if (c.axisMask & (1 << k)) cur[k] = v[k];
                 v = cur;
             }
-            WriteVec(h, v);
+            WriteVec(h, c, v);
             break;
         }
         case Kind::RotFast:
         case Kind::LookAt: {
-            Quat q = glm::slerp(ToQuat(h.a), ToQuat(h.b), e);
-            if (inc != 0.f) q = Power(ToQuat(h.b) * glm::inverse(ToQuat(h.a)), inc) * q;
-            WriteRot(h, glm::normalize(q));
+            Quat q = glm::slerp(ToQuat(c.a), ToQuat(c.b), e);
+            if (inc != 0.f) q = Power(ToQuat(c.b) * glm::inverse(ToQuat(c.a)), inc) * q;
+            WriteRot(h, c, glm::normalize(q));
             break;
         }
         case Kind::RotEuler: {
-            Vec3 v = Mix(Vec3(h.a), Vec3(h.b), e);
-            if (inc != 0.f) v += (Vec3(h.b) - Vec3(h.a)) * inc;
-            WriteRot(h, math::Euler(v));
+            Vec3 v = Mix(Vec3(c.a), Vec3(c.b), e);
+            if (inc != 0.f) v += (Vec3(c.b) - Vec3(c.a)) * inc;
+            WriteRot(h, c, math::Euler(v));
             break;
         }
         case Kind::RotAdd: {
-            const Quat d = math::Euler(Vec3(h.b) * (e + inc));
-            WriteRot(h, glm::normalize((h.flags & kWorldAdd) ? d * ToQuat(h.a) : ToQuat(h.a) * d));
+            const Quat d = math::Euler(Vec3(c.b) * (e + inc));
+            WriteRot(h, c, glm::normalize((h.flags & kWorldAdd) ? d * ToQuat(c.a) : ToQuat(c.a) * d));
             break;
         }
         case Kind::Jump: {
-            Vec3 p = Mix(Vec3(h.a), Vec3(h.b), e);
-            if (inc != 0.f) p += (Vec3(h.b) - Vec3(h.a)) * inc;
+            Vec3 p = Mix(Vec3(c.a), Vec3(c.b), e);
+            if (inc != 0.f) p += (Vec3(c.b) - Vec3(c.a)) * inc;
             // The hops follow time, not the ease, so each arc stays symmetric.
-            const float n = static_cast<float>(h.u.jump.jumps);
-            float u = f * n;
+            const float n = static_cast<float>(c.u.jump.jumps);
+            float u = raw * n;
             u -= std::floor(u);
-            if (f >= 1.f || f <= 0.f) u = 0.f;
-            p.y += h.u.jump.power * 4.f * u * (1.f - u);
-            WriteVec(h, p);
+            if (raw >= 1.f || raw <= 0.f) u = 0.f;
+            p.y += c.u.jump.power * 4.f * u * (1.f - u);
+            WriteVec(h, c, p);
             break;
         }
         case Kind::Punch: {
-            const Vec3 off = PunchOffset(Vec3(h.b), e, h.u.wave.vibrato, h.u.wave.elasticity);
+            const Vec3 off = PunchOffset(Vec3(c.b), e, c.u.wave.vibrato, c.u.wave.elasticity);
             if (h.channel == Channel::LocalRotation)
-                WriteRot(h, ToQuat(h.a) * math::Euler(off));
+                WriteRot(h, c, ToQuat(c.a) * math::Euler(off));
             else
-                WriteVec(h, Vec3(h.a) + off);
+                WriteVec(h, c, Vec3(c.a) + off);
             break;
         }
         case Kind::Shake: {
-            const Vec3 off = ShakeOffset(h, e);
+            const Vec3 off = ShakeOffset(h, c, e);
             if (h.channel == Channel::LocalRotation)
-                WriteRot(h, ToQuat(h.a) * math::Euler(off));
+                WriteRot(h, c, ToQuat(c.a) * math::Euler(off));
             else
-                WriteVec(h, Vec3(h.a) + off);
+                WriteVec(h, c, Vec3(c.a) + off);
             break;
         }
         case Kind::Path: {
-            const Cold& c = ColdAt(i);
             const float total = c.lengths.empty() ? 0.f : c.lengths.back();
             Vec3 p = PathPoint(c, (h.flags & kLinearPath) != 0, e * total);
             if (inc != 0.f && c.points.size() >= 2) p += (c.points.back() - c.points.front()) * inc;
-            WriteVec(h, p);
+            WriteVec(h, c, p);
             break;
         }
         case Kind::Sequence:
@@ -754,8 +846,8 @@ void TweenSystem::Apply(std::uint32_t i, int loop, double pos) {
 
 // ---------------------------------------------------------------- transform kinds
 
-Vec3 TweenSystem::ReadVec(const Hot& h) const {
-    const auto* t = static_cast<const Transform*>(h.target);
+Vec3 TweenSystem::ReadVec(const Hot& h, const Cold& c) const {
+    const auto* t = static_cast<const Transform*>(c.target);
     switch (h.channel) {
         case Channel::Position:
             return t->position();
@@ -768,8 +860,8 @@ Vec3 TweenSystem::ReadVec(const Hot& h) const {
     }
 }
 
-void TweenSystem::WriteVec(const Hot& h, const Vec3& v) const {
-    auto* t = static_cast<Transform*>(h.target);
+void TweenSystem::WriteVec(const Hot& h, const Cold& c, const Vec3& v) const {
+    auto* t = static_cast<Transform*>(c.target);
     switch (h.channel) {
         case Channel::Position:
             t->SetPosition(v);
@@ -785,13 +877,13 @@ void TweenSystem::WriteVec(const Hot& h, const Vec3& v) const {
     }
 }
 
-Quat TweenSystem::ReadRot(const Hot& h) const {
-    const auto* t = static_cast<const Transform*>(h.target);
+Quat TweenSystem::ReadRot(const Hot& h, const Cold& c) const {
+    const auto* t = static_cast<const Transform*>(c.target);
     return h.channel == Channel::Rotation ? t->rotation() : t->localRotation();
 }
 
-void TweenSystem::WriteRot(const Hot& h, const Quat& q) const {
-    auto* t = static_cast<Transform*>(h.target);
+void TweenSystem::WriteRot(const Hot& h, const Cold& c, const Quat& q) const {
+    auto* t = static_cast<Transform*>(c.target);
     if (h.channel == Channel::Rotation)
         t->SetRotation(q);
     else
@@ -801,15 +893,15 @@ void TweenSystem::WriteRot(const Hot& h, const Quat& q) const {
 // Offset of a shake at eased progress e: straight moves between waypoints, the
 // first and last being zero. Each waypoint is recomputed from the seed, so the
 // shake replays identically in every loop and needs no storage.
-Vec3 TweenSystem::ShakeOffset(const Hot& h, double progress) const {
+Vec3 TweenSystem::ShakeOffset(const Hot& h, const Cold& c, double progress) const {
     const int n =
-        std::max(2, static_cast<int>(std::lround(h.u.wave.vibrato * static_cast<double>(h.duration))));
+        std::max(2, static_cast<int>(std::lround(c.u.wave.vibrato * static_cast<double>(h.duration))));
     const double x = std::clamp(progress, 0.0, 1.0) * n;
     const int seg = std::min(static_cast<int>(x), n - 1);
     const float f = static_cast<float>(x - seg);
-    const std::uint32_t seed = h.u.wave.seed;
-    const float spread = h.u.wave.randomness;
-    const Vec3 strength(h.b);
+    const std::uint32_t seed = c.u.wave.seed;
+    const float spread = c.u.wave.randomness;
+    const Vec3 strength(c.b);
     const bool fade = (h.flags & kFadeOut) != 0;
     Vec3 dir = RandomUnit(seed, 1);
     auto waypoint = [&](int k) {
@@ -838,34 +930,28 @@ Vec3 TweenSystem::ShakeOffset(const Hot& h, double progress) const {
 void TweenSystem::BuildPath(std::uint32_t i) {
     Hot& h = HotAt(i);
     Cold& c = ColdAt(i);
-    const Vec3 start = ReadVec(h);
+    const Vec3 start = ReadVec(h, c);
     if (h.flags & kRelative)
         for (Vec3& p : c.points) p += start;
     if (c.points.empty() || glm::length(c.points.front() - start) > 1e-6f)
         c.points.insert(c.points.begin(), start);
-    const int res = (h.flags & kLinearPath) ? 1 : std::clamp(c.resolution, 1, 100);
+    const bool linear = (h.flags & kLinearPath) != 0;
+    const int res = linear ? 1 : std::clamp(c.resolution, 1, 100);
     c.resolution = res;
     const std::size_t segs = c.points.size() - 1;
     c.lengths.assign(segs * static_cast<std::size_t>(res) + 1, 0.f);
     Vec3 prev = c.points.front();
     float total = 0.f;
     for (std::size_t s = 0; s < segs; ++s) {
+        const Vec3& p1 = c.points[s];
+        const Vec3& p2 = c.points[s + 1];
+        const Vec3 p0 = s > 0 ? c.points[s - 1] : 2.f * p1 - p2;
+        const Vec3 p3 = s + 2 < c.points.size() ? c.points[s + 2] : 2.f * p2 - p1;
         for (int j = 1; j <= res; ++j) {
-            const std::size_t k = s * static_cast<std::size_t>(res) + static_cast<std::size_t>(j);
             const float u = static_cast<float>(j) / static_cast<float>(res);
-            // Sample positions directly (not through PathPoint, which needs the table).
-            const Vec3& p1 = c.points[s];
-            const Vec3& p2 = c.points[s + 1];
-            Vec3 p;
-            if (h.flags & kLinearPath) {
-                p = Mix(p1, p2, u);
-            } else {
-                const Vec3 p0 = s > 0 ? c.points[s - 1] : 2.f * p1 - p2;
-                const Vec3 p3 = s + 2 < c.points.size() ? c.points[s + 2] : 2.f * p2 - p1;
-                p = CatmullRom(p0, p1, p2, p3, u);
-            }
+            const Vec3 p = linear ? Mix(p1, p2, u) : CatmullRom(p0, p1, p2, p3, u);
             total += glm::length(p - prev);
-            c.lengths[k] = total;
+            c.lengths[s * static_cast<std::size_t>(res) + static_cast<std::size_t>(j)] = total;
             prev = p;
         }
     }
@@ -897,79 +983,111 @@ Vec3 TweenSystem::PathPoint(const Cold& c, bool linear, float distance) const {
 
 void TweenSystem::ApplyFrom(std::uint32_t i, const Vec4& value, int components, bool isQuat) {
     Hot& h = HotAt(i);
+    Cold& c = ColdAt(i);
     if (h.flags & kStarted) {
         Log::Warn("tween: From() on a tween that already started is ignored");
         return;
     }
     switch (h.kind) {
+        case Kind::Float:
+            h.body.a = value.x;
+            break;
         case Kind::Value:
-            h.a = value;
+            c.a = value;
             break;
         case Kind::QuatValue:
-            h.a = isQuat ? value : FromQuat(math::Euler(Vec3(value)));
+            c.a = isQuat ? value : FromQuat(math::Euler(Vec3(value)));
             break;
         case Kind::Alpha:
-            h.a.x = value.x;
+            c.a.x = value.x;
             break;
         case Kind::Vector:
         case Kind::Jump:
-            if (components == 1 && h.axisMask) {
+            if (components == 1 && c.axisMask) {
                 // A single number for a one-axis tween (MoveY...) is that axis' start.
-                Vec3 cur = ReadVec(h);
+                Vec3 cur = ReadVec(h, c);
                 for (int k = 0; k < 3; ++k)
-                    if (h.axisMask & (1 << k)) cur[k] = value.x;
-                h.a = Vec4(cur, 0.f);
+                    if (c.axisMask & (1 << k)) cur[k] = value.x;
+                c.a = Vec4(cur, 0.f);
             } else if (components == 1) {
-                h.a = Vec4(Vec3(value.x), 0.f);  // uniform scale
+                c.a = Vec4(Vec3(value.x), 0.f);  // uniform scale
             } else {
-                h.a = Vec4(Vec3(value), 0.f);
+                c.a = Vec4(Vec3(value), 0.f);
             }
             break;
         case Kind::RotFast:
         case Kind::RotAdd:
         case Kind::LookAt:
-            h.a = isQuat ? value : FromQuat(math::Euler(Vec3(value)));
+            c.a = isQuat ? value : FromQuat(math::Euler(Vec3(value)));
             break;
         case Kind::RotEuler:
-            h.a = isQuat ? Vec4(math::EulerAngles(ToQuat(value)), 0.f) : Vec4(Vec3(value), 0.f);
+            c.a = isQuat ? Vec4(math::EulerAngles(ToQuat(value)), 0.f) : Vec4(Vec3(value), 0.f);
             break;
         default:
             Log::Warn("tween: From() is not supported by punch, shake, path, sequence or callback tweens");
             return;
     }
     h.flags |= kFromSet;
-    if (TargetsAlive(i, h)) {
-        // Show the start value at once; for a relative tween the end is resolved at start.
-        const Vec4 savedB = h.b;
-        if (h.kind == Kind::Value || h.kind == Kind::QuatValue || h.kind == Kind::Alpha ||
-            h.kind == Kind::Vector || h.kind == Kind::RotFast || h.kind == Kind::RotEuler ||
-            h.kind == Kind::LookAt || h.kind == Kind::Jump) {
-            h.b = h.a;
-            const std::uint16_t flags = h.flags;
-            const Ease ease = h.ease;
-            h.ease = Ease::Linear;
-            Apply(i, 0, 0.0);
-            h.ease = ease;
-            h.flags = flags;
-        } else if (h.kind == Kind::RotAdd) {
-            WriteRot(h, ToQuat(h.a));
+    if (!TargetsAlive(i, h)) return;
+    // Show the start value at once (for a relative tween the end is only known at the start).
+    switch (h.kind) {
+        case Kind::Float:
+            h.body.setter(h.body.a);
+            break;
+        case Kind::Value:
+            c.u.setter(c.a);
+            break;
+        case Kind::QuatValue:
+            c.u.setter(c.a);
+            break;
+        case Kind::Alpha: {
+            Vec4 col = c.getter();
+            col.w = c.a.x;
+            c.u.setter(col);
+            break;
         }
-        h.b = savedB;
+        case Kind::Vector:
+        case Kind::Jump: {
+            Vec3 v = Vec3(c.a);
+            if (c.axisMask) {
+                Vec3 cur = ReadVec(h, c);
+                for (int k = 0; k < 3; ++k)
+                    if (c.axisMask & (1 << k)) cur[k] = v[k];
+                v = cur;
+            }
+            WriteVec(h, c, v);
+            break;
+        }
+        case Kind::RotFast:
+        case Kind::RotAdd:
+        case Kind::LookAt:
+            WriteRot(h, c, ToQuat(c.a));
+            break;
+        case Kind::RotEuler:
+            WriteRot(h, c, math::Euler(Vec3(c.a)));
+            break;
+        default:
+            break;
     }
 }
 
 void TweenSystem::ApplyFromCurrent(std::uint32_t i) {
     Hot& h = HotAt(i);
+    Cold& c = ColdAt(i);
     if (h.flags & kStarted) {
         Log::Warn("tween: From() on a tween that already started is ignored");
         return;
     }
     if (!TargetsAlive(i, h)) return;
-    Cold& c = ColdAt(i);
     // Swap: the current value becomes the end, the given end (relative: offset) the start.
-    Vec4 current;
+    Vec4 current, end = c.b;
     bool quat = false;
     switch (h.kind) {
+        case Kind::Float:
+            if (!c.getter) return;
+            current = Vec4(c.getter().x, 0.f, 0.f, 0.f);
+            end = Vec4(h.body.b, 0.f, 0.f, 0.f);
+            break;
         case Kind::Value:
             if (!c.getter) return;
             current = c.getter();
@@ -985,40 +1103,46 @@ void TweenSystem::ApplyFromCurrent(std::uint32_t i) {
             break;
         case Kind::Vector:
         case Kind::Jump:
-            current = Vec4(ReadVec(h), 0.f);
+            current = Vec4(ReadVec(h, c), 0.f);
             break;
         case Kind::RotFast:
-            current = FromQuat(ReadRot(h));
+            current = FromQuat(ReadRot(h, c));
             quat = true;
             break;
         case Kind::RotEuler:
-            current = Vec4(math::EulerAngles(ReadRot(h)), 0.f);
+            current = Vec4(math::EulerAngles(ReadRot(h, c)), 0.f);
             break;
         default:
             Log::Warn("tween: From() is only supported by value, move, scale, jump and rotate tweens");
             return;
     }
-    Vec4 start = h.b;
+    Vec4 start = end;
     if (h.flags & kRelative) {
-        start = quat ? FromQuat(ToQuat(current) * ToQuat(h.b)) : current + h.b;
+        start = quat ? FromQuat(ToQuat(current) * ToQuat(end)) : current + end;
         h.flags &= ~kRelative;
     }
-    if (h.kind == Kind::Vector && h.axisMask) {
+    if (h.kind == Kind::Vector && c.axisMask) {
         for (int k = 0; k < 3; ++k)
-            if (!(h.axisMask & (1 << k))) start[k] = current[k];
+            if (!(c.axisMask & (1 << k))) start[k] = current[k];
     }
-    h.b = current;
+    if (h.kind == Kind::Float)
+        h.body.b = current.x;
+    else
+        c.b = current;
     ApplyFrom(i, start, 4, quat);
 }
 
 bool TweenSystem::AddToSequence(std::uint32_t seq, std::uint32_t child, int place, double at) {
     Hot& hs = HotAt(seq);
     Hot& hc = HotAt(child);
+    Cold& cs = ColdAt(seq);
+    Cold& cc = ColdAt(child);
     if (hs.flags & kStarted) {
         Log::Warn("tween: a sequence that already started cannot take more items");
         return false;
     }
-    if (seq == child || (hc.flags & kNested) || (hc.flags & kStarted) || hc.elapsed != 0.0) {
+    if (seq == child || (hc.flags & kNested) || (hc.flags & kStarted) ||
+        hc.time != -static_cast<double>(cc.delay)) {
         Log::Warn(
             "tween: only a fresh top-level tween can join a sequence (not itself, a nested or a running "
             "one)");
@@ -1030,16 +1154,14 @@ bool TweenSystem::AddToSequence(std::uint32_t seq, std::uint32_t child, int plac
             return false;
         }
     }
-    if (hc.loops < 0) {
+    if (cc.loops < 0) {
         Log::Warn("tween: a nested tween cannot loop forever; it plays once");
-        hc.loops = 1;
+        cc.loops = 1;
     }
     if (hc.flags & kSpeedBased) {
         Log::Warn("tween: a nested tween cannot be speed-based; its value is used as the duration");
         hc.flags &= ~kSpeedBased;
     }
-    Cold& cs = ColdAt(seq);
-    Cold& cc = ColdAt(child);
     const double span = Span(child);
     const double len = SeqLength(seq);
     const auto where = static_cast<Sequence::Place>(place);
@@ -1064,6 +1186,8 @@ bool TweenSystem::AddToSequence(std::uint32_t seq, std::uint32_t child, int plac
     cs.lastStart = start;
     hc.flags |= kNested;
     hc.ticket = 0;  // off the update lists: the sequence drives it
+    // A nested tween's clock counts from its own start inside the parent, delay included.
+    hc.time = -static_cast<double>(cc.delay);
     cc.parent = seq;
     cc.start = start;
     if (where == Sequence::Place::Prepend) {
@@ -1079,7 +1203,7 @@ bool TweenSystem::AddToSequence(std::uint32_t seq, std::uint32_t child, int plac
         cs.lastChild = child;
         if (cs.firstChild == kNone) cs.firstChild = child;
     }
-    hs.duration = static_cast<float>(SeqLength(seq));
+    SetDuration(hs, static_cast<float>(SeqLength(seq)));
     return true;
 }
 
@@ -1104,8 +1228,16 @@ bool TweenSystem::AddInterval(std::uint32_t seq, double seconds, bool prepend) {
         cs.lastStart = len;
         cs.cursor = len + seconds;
     }
-    hs.duration = static_cast<float>(SeqLength(seq));
+    SetDuration(hs, static_cast<float>(SeqLength(seq)));
     return true;
+}
+
+void TweenSystem::SetDelay(std::uint32_t i, float seconds) {
+    Hot& h = HotAt(i);
+    Cold& c = ColdAt(i);
+    c.delay = seconds;
+    // The clock counts from the end of the delay; a nested tween's was set when it joined.
+    if (!(h.flags & kStarted)) h.time = -static_cast<double>(seconds);
 }
 
 // ---------------------------------------------------------------- controls
@@ -1122,6 +1254,7 @@ void TweenSystem::Pause(std::uint32_t i, bool paused) {
 void TweenSystem::Restart(std::uint32_t i, bool includeDelay) {
     Busy busy(*this);
     Hot& h = HotAt(i);
+    Cold& c = ColdAt(i);
     if (h.flags & kNested) return;
     if (!TargetsAlive(i, h)) {
         KillNow(i, false);
@@ -1129,44 +1262,47 @@ void TweenSystem::Restart(std::uint32_t i, bool includeDelay) {
     }
     if (h.flags & kCompleting) {
         h.flags &= ~kCompleting;
-        h.loops = -1;
+        c.loops = -1;
     }
     h.flags &= ~(kCompleted | kPaused);
     if (h.flags & kStarted) {
         if (h.kind == Kind::Sequence) {
-            const std::uint32_t gen = h.generation;
+            const std::uint32_t gen = c.generation;
             if (!SeqMoveTo(i, 0.0, true) || !IsAlive(i, gen)) return;
-            ColdAt(i).playhead = kBefore;
+            c.playhead = kBefore;
         } else if (h.kind != Kind::Callback) {
             Apply(i, 0, 0.0);
         }
     }
-    h.elapsed = includeDelay ? 0.0 : h.delay;
+    h.time = includeDelay ? -static_cast<double>(c.delay) : 0.0;
+    c.loop = 0;
+    h.flags &= ~kOddLoop;
 }
 
 void TweenSystem::CompleteNow(std::uint32_t i) {
     Busy busy(*this);
     Hot& h = HotAt(i);
+    Cold& c = ColdAt(i);
     if ((h.flags & kNested) || (h.flags & kCompleted)) return;
     if (!TargetsAlive(i, h)) {
         KillNow(i, false);
         return;
     }
-    const std::uint32_t gen = h.generation;
+    const std::uint32_t gen = c.generation;
     if (!(h.flags & kStarted)) {
         // Start it first so the end values (relative, speed-based, sequence length) are known.
-        if (!Goto(i, std::max(h.elapsed, static_cast<double>(h.delay)), false)) return;
+        if (!Goto(i, std::max(TimeOf(i), 0.0), false)) return;
         if (!IsAlive(i, gen) || (h.flags & kCompleted)) return;
     }
-    if (h.loops < 0) {
+    if (c.loops < 0) {
         const double D = h.duration;
-        const double x = std::max(0.0, h.elapsed - h.delay);
+        const double x = std::max(0.0, TimeOf(i));
         const double loop = D > 0.0 ? std::floor((x + kEps) / D) : 0.0;
-        h.loops = static_cast<int>(std::min(loop + 1.0, static_cast<double>(INT_MAX)));
+        c.loops = static_cast<int>(std::min(loop + 1.0, static_cast<double>(INT_MAX)));
         h.flags |= kCompleting;
     }
-    const double end = h.delay + static_cast<double>(h.duration) * std::max(h.loops, 1);
-    Goto(i, std::max(end, h.elapsed), false);
+    const double end = static_cast<double>(h.duration) * std::max(c.loops, 1);
+    Goto(i, std::max(end, TimeOf(i)), false);
 }
 
 void TweenSystem::Kill(std::uint32_t i, bool complete) {
@@ -1176,7 +1312,7 @@ void TweenSystem::Kill(std::uint32_t i, bool complete) {
         Log::Warn("tween: a nested tween is killed with its sequence");
         return;
     }
-    const std::uint32_t gen = h.generation;
+    const std::uint32_t gen = ColdAt(i).generation;
     if (complete) {
         CompleteNow(i);
         if (!IsAlive(i, gen)) return;
@@ -1186,21 +1322,22 @@ void TweenSystem::Kill(std::uint32_t i, bool complete) {
 
 void TweenSystem::MarkKilled(std::uint32_t i) {
     Hot& h = HotAt(i);
-    h.state = State::Killed;
+    Cold& c = ColdAt(i);
+    c.state = State::Killed;
     h.ticket = 0;
     recycle_.push_back(i);
     if (h.kind == Kind::Sequence)
-        for (std::uint32_t ch = ColdAt(i).firstChild; ch != kNone; ch = ColdAt(ch).nextSibling)
-            MarkKilled(ch);
+        for (std::uint32_t ch = c.firstChild; ch != kNone; ch = ColdAt(ch).nextSibling) MarkKilled(ch);
 }
 
 void TweenSystem::KillNow(std::uint32_t i, bool fireKill) {
     Hot& h = HotAt(i);
-    if (h.state != State::Alive) return;
+    Cold& c = ColdAt(i);
+    if (c.state != State::Alive) return;
     Busy busy(*this);
     const bool hasKill = fireKill && (h.callbacks & Bit(TweenEvent::Kill));
     MarkKilled(i);
-    if (hasKill) Callbacks(ColdAt(i).callbackBlock).fn[static_cast<std::size_t>(TweenEvent::Kill)]();
+    if (hasKill) Callbacks(c.callbackBlock).fn[static_cast<std::size_t>(TweenEvent::Kill)]();
 }
 
 void TweenSystem::FlushRecycle() {
@@ -1213,29 +1350,43 @@ void TweenSystem::FlushRecycle() {
 
 void TweenSystem::Recycle(std::uint32_t i) {
     Hot& h = HotAt(i);
-    if (h.state != State::Killed) return;
     Cold& c = ColdAt(i);
-    ++h.generation;
-    h.state = State::Free;
+    if (c.state != State::Killed) return;
+    // Hot is rebuilt by Create; Cold is reset here, touching only the groups this life used.
+    ++c.generation;
+    c.state = State::Free;
     h.ticket = 0;
-    h.target = nullptr;
-    h.life = nullptr;
-    h.callbacks = 0;
-    h.u.setter = TweenSetter();
-    c.life.reset();
-    c.link.reset();
-    ReleaseCallbacks(c);
+    c.axisMask = 0;
+    c.delay = 0.f;
+    c.loops = 1;
+    c.loop = 0;
+    c.target = nullptr;
     c.getter = TweenGetter();
-    c.hasIntId = false;
-    c.stringId.clear();
-    c.parent = kNone;
-    c.firstChild = c.lastChild = c.nextSibling = c.prevSibling = kNone;
-    c.start = c.cursor = c.lastStart = c.length = 0.0;
-    c.playhead = kBefore;
-    c.easeA = c.easeB = 0.f;
-    c.points.clear();
-    c.lengths.clear();
-    c.resolution = 10;
+    ReleaseCallbacks(c);
+    if (h.kind != Kind::Float) {
+        c.a = c.b = Vec4(0.f);
+        c.u.setter = TweenSetter();
+    }
+    if (c.used & kUsedLife) {
+        c.life.reset();
+        c.link.reset();
+    }
+    if (c.used & kUsedIds) {
+        c.hasIntId = false;
+        c.stringId.clear();
+    }
+    if (h.kind == Kind::Sequence || (h.flags & kNested)) {
+        c.parent = kNone;
+        c.firstChild = c.lastChild = c.nextSibling = c.prevSibling = kNone;
+        c.start = c.cursor = c.lastStart = 0.0;
+        c.playhead = kBefore;
+    }
+    if (h.kind == Kind::Path) {
+        c.points.clear();
+        c.lengths.clear();
+        c.resolution = 10;
+    }
+    c.used = 0;
     free_.push_back(i);
 }
 
@@ -1247,13 +1398,11 @@ int TweenSystem::ForEachTop(Op op, const Object* target, const int* intId, const
         for (std::size_t k = 0; k < n; ++k) {
             const Entry e = list[k];
             Hot& h = HotAt(e.index);
-            if (h.ticket != e.ticket || h.state != State::Alive || (h.flags & kNested)) continue;
-            if (target && h.target != target) continue;
-            if (intId || stringId) {
-                const Cold& c = ColdAt(e.index);
-                if (intId && !(c.hasIntId && c.intId == *intId)) continue;
-                if (stringId && (c.stringId.empty() || c.stringId != *stringId)) continue;
-            }
+            if (h.ticket != e.ticket) continue;
+            const Cold& c = ColdAt(e.index);
+            if (target && c.target != target) continue;
+            if (intId && !(c.hasIntId && c.intId == *intId)) continue;
+            if (stringId && (c.stringId.empty() || c.stringId != *stringId)) continue;
             ++count;
             switch (op) {
                 case Op::Kill:
@@ -1290,12 +1439,12 @@ int TweenSystem::ActiveCount() {
 
 int TweenSystem::CompletedLoopsOf(std::uint32_t i) {
     const Hot& h = HotAt(i);
-    if (h.flags & kCompleted) return std::max(h.loops, 1);
+    const Cold& c = ColdAt(i);
+    if (h.flags & kCompleted) return std::max(c.loops, 1);
     const double D = h.duration;
     if (D <= 0.0) return 0;
-    const double x = std::max(0.0, h.elapsed - h.delay);
-    const double k = std::floor((x + kEps) / D);
-    if (h.loops >= 0) return static_cast<int>(std::min(k, static_cast<double>(std::max(h.loops, 1))));
+    const double k = std::floor((std::max(0.0, TimeOf(i)) + kEps) / D);
+    if (c.loops >= 0) return static_cast<int>(std::min(k, static_cast<double>(std::max(c.loops, 1))));
     return static_cast<int>(std::min(k, static_cast<double>(INT_MAX)));
 }
 

@@ -5,9 +5,10 @@
 //
 // Storage: records live in fixed chunks that never move, so a callback that
 // starts tweens (growing the pool) cannot invalidate the record being updated.
-// Each record is split in a hot part (what an update reads, one 128-byte block)
-// and a cold part (ids, getters, sequence links, path and shake data). Callbacks
-// live in a third pool and only tweens that set one take a block.
+// Each record is split in a hot part (what the update of a running tween reads,
+// one 64-byte line; a float tween needs nothing else) and a cold part (values
+// of the other kinds, ids, getters, sequence links, path data). Callbacks live
+// in a third pool and only tweens that set one take a block.
 //
 // Lists: new tweens wait in `pending_` and join the list of their update mode at
 // the start of the next pass, so a tween started during a pass waits for the
@@ -39,6 +40,7 @@ class TweenSystem final : public System {
 public:
     // What a record animates.
     enum class Kind : std::uint8_t {
+        Float,      // Hot::body.a -> body.b through Hot::body.setter
         Value,      // a -> b through the setter (lerp)
         QuatValue,  // a -> b through the setter (slerp)
         Alpha,      // a.x -> b.x into the alpha of the getter's colour
@@ -60,6 +62,8 @@ public:
     static constexpr std::uint32_t kNone = 0xffffffffu;
     static constexpr std::uint32_t kChunkShift = 9;
     static constexpr std::uint32_t kChunkSize = 1u << kChunkShift;
+    // At most 4096 chunks (about two million tweens at once); beyond that starts are refused.
+    static constexpr std::uint32_t kMaxChunks = 4096;
 
     enum Flags : std::uint16_t {
         kStarted = 1 << 0,
@@ -76,6 +80,7 @@ public:
         kCompleting = 1 << 11,  // Complete() on an endless loop: this loop is the last
         kEaseParams = 1 << 12,  // Cold::easeA/easeB hold ease parameters
         kNested = 1 << 13,      // driven by the sequence Cold::parent
+        kOddLoop = 1 << 14,     // Cold::loop is odd (the way back of a back-and-forth loop)
     };
     enum class State : std::uint8_t { Free, Alive, Killed };
 
@@ -95,39 +100,56 @@ public:
         WaveParams wave;
         Params() : setter() {}
     };
+    // A float tween whose setter captures at most 8 bytes lives entirely in Hot.
+    using FloatSetter = engine::FloatSetter;
+    struct FloatBody {
+        float a = 0.f, b = 0.f;
+        FloatSetter setter;
+    };
 
-    // Read by every update; one 128-byte block.
+    // What the update of a running tween reads: one 64-byte line. The rest is in Cold.
     struct alignas(64) Hot {
-        std::uint32_t generation = 1;
-        std::uint32_t ticket = 0;  // matches the list entry that drives it
-        State state = State::Free;
+        std::uint32_t ticket = 0;  // matches the list entry that drives it; 0 = not driven (dead or nested)
+        std::uint16_t flags = kAutoKill;
         Kind kind = Kind::Value;
         Ease ease = kDefaultEase;
         LoopType loopType = LoopType::Restart;
         UpdateMode mode = UpdateMode::Scaled;
         Channel channel = Channel::None;
-        std::uint8_t axisMask = 0;   // Vector: axes written (0 = all)
         std::uint8_t callbacks = 0;  // bit per TweenEvent that has a callback
-        std::uint16_t flags = kAutoKill;
-        float duration = 0.f;
-        double elapsed = 0.0;  // local time including the delay
-        float delay = 0.f;
-        std::int32_t loops = 1;  // -1 forever
-        Vec4 a{0.f}, b{0.f};
-        Object* target = nullptr;
-        Life* life = nullptr;  // target's life block, kept alive by Cold::life
+        float duration = 0.f;        // one loop
+        // Seconds into the current loop (Cold::loop); negative while waiting out the delay.
+        double time = 0.0;
+        float invDuration = 0.f;  // 1 / duration, 0 for a zero duration
         std::uint32_t lifeGeneration = 0;
-        Params u;
+        Life* life = nullptr;  // the target's life block, kept alive by Cold::life
+        FloatBody body;        // Kind::Float
     };
 
+    // Groups of Cold that a record used in this life and Recycle must reset.
+    enum ColdUse : std::uint8_t { kUsedLife = 1, kUsedIds = 2 };
+
     struct Cold {
+        // First line: what a start and a handle look-up touch.
+        std::uint32_t generation = 1;  // handles compare it; bumps on recycle
+        State state = State::Free;
+        std::uint8_t axisMask = 0;  // Vector: axes written (0 = all)
+        std::uint8_t used = 0;      // ColdUse bits
+        float delay = 0.f;
+        std::int32_t loops = 1;  // -1 forever
+        std::int32_t loop = 0;   // the loop Hot::time is in
+        std::uint32_t callbackBlock = kNone;
+        Object* target = nullptr;
+        TweenGetter getter;
+        // Second line: start and end (or parameters) of every kind but Float.
+        Vec4 a{0.f}, b{0.f};
+        Params u;
+        // The rest.
         std::shared_ptr<Life> life;
         std::shared_ptr<Life> link;
         std::uint32_t linkGeneration = 0;
-        std::uint32_t callbackBlock = kNone;
-        std::uint32_t parent = kNone;  // the sequence it is nested in
-        float easeA = 0.f, easeB = 0.f;
-        TweenGetter getter;
+        std::uint32_t parent = kNone;    // the sequence it is nested in
+        float easeA = 0.f, easeB = 0.f;  // read only with kEaseParams
         std::int32_t intId = 0;
         bool hasIntId = false;
         std::string stringId;  // empty: none (capacity kept across lives)
@@ -137,7 +159,6 @@ public:
         double cursor = 0.0;     // sequence: end of the last interval
         double lastStart = 0.0;  // sequence: start of the item added last (Join)
         double playhead = -1.0;  // sequence: position on its own timeline (-1: before the start)
-        double length = 0.0;     // sequence: duration of one loop
         // LookAt
         Vec3 lookPoint{0.f}, lookUp{0.f, 1.f, 0.f};
         // Path: points (start first once started) and cumulative lengths per sample.
@@ -169,12 +190,12 @@ public:
     // ---- used by Tweens and the handles
     // A new record (Alive, pending), or kNone when the runtime is gone.
     std::uint32_t Create(Kind kind, Object* target, float duration);
-    Hot& HotAt(std::uint32_t i) { return hot_[i >> kChunkShift]->items[i & (kChunkSize - 1)]; }
+    Hot& HotAt(std::uint32_t i) { return hotChunks_[i >> kChunkShift]->items[i & (kChunkSize - 1)]; }
     Cold& ColdAt(std::uint32_t i) { return cold_[i >> kChunkShift]->items[i & (kChunkSize - 1)]; }
     // The record of a handle when it is alive, else null.
     Hot* Resolve(const TweenBase& h, std::uint32_t* index = nullptr);
-    Tween MakeTween(std::uint32_t i) { return Tween(i, HotAt(i).generation, serial_); }
-    Sequence MakeSequence(std::uint32_t i) { return Sequence(i, HotAt(i).generation, serial_); }
+    Tween MakeTween(std::uint32_t i) { return Tween(i, ColdAt(i).generation, serial_); }
+    Sequence MakeSequence(std::uint32_t i) { return Sequence(i, ColdAt(i).generation, serial_); }
 
     void SetTarget(std::uint32_t i, Object* target);
     void SetLink(std::uint32_t i, Object* owner);
@@ -182,6 +203,7 @@ public:
     void SetCallback(std::uint32_t i, TweenEvent which, TweenCallback&& fn);
     void ApplyFrom(std::uint32_t i, const Vec4& value, int components, bool isQuat);
     void ApplyFromCurrent(std::uint32_t i);
+    void SetDelay(std::uint32_t i, float seconds);
 
     // Sequence building; false (with a warning) when refused.
     bool AddToSequence(std::uint32_t seq, std::uint32_t child, int place, double at);
@@ -197,12 +219,20 @@ public:
     enum class Op { Kill, KillComplete, Complete, Pause, Play, Restart, Count };
     int ForEachTop(Op op, const Object* target, const int* intId, const std::string_view* stringId);
 
-    double LoopLength(std::uint32_t i) const;
     double Span(std::uint32_t i);  // delay + loops * duration as placed in a sequence
     int CompletedLoopsOf(std::uint32_t i);
     void Reserve(int count);
     int ActiveCount();
 
+    // Seconds since the delay ended (negative while waiting).
+    double TimeOf(std::uint32_t i) {
+        const Hot& h = HotAt(i);
+        return static_cast<double>(ColdAt(i).loop) * h.duration + h.time;
+    }
+    static void SetDuration(Hot& h, float d) {
+        h.duration = d;
+        h.invDuration = d > 0.f ? 1.f / d : 0.f;
+    }
     // Scoped "inside the tween system": recycling waits until the outermost scope ends.
     class Busy {
     public:
@@ -232,19 +262,21 @@ private:
         CallbackBlock items[kChunkSize];
     };
 
-    void Grow();
+    bool Grow();
     void Distribute();
     void Pass(UpdateMode mode, double dt);
     bool TargetsAlive(std::uint32_t i, Hot& h);
     bool IsAlive(std::uint32_t i, std::uint32_t generation) {
-        Hot& h = HotAt(i);
-        return h.generation == generation && h.state == State::Alive;
+        const Cold& c = ColdAt(i);
+        return c.generation == generation && c.state == State::Alive;
     }
 
-    // Moves record i to local time `to` (delay included), firing callbacks unless silent.
-    // Returns false when the record died during the call.
-    bool Goto(std::uint32_t i, double to, bool silent);
+    // Moves record i to time t (seconds since its delay ended), firing callbacks
+    // unless silent. Returns false when the record died during the call.
+    bool Goto(std::uint32_t i, double t, bool silent);
     bool Startup(std::uint32_t i, bool silent);
+    // Shows loop `loop` at position pos: the value, or a sequence's playhead.
+    bool Render(std::uint32_t i, int loop, double pos, bool silent);
     void Apply(std::uint32_t i, int loop, double pos);
     bool SeqMoveTo(std::uint32_t seq, double s, bool silent);
     bool SeqWrap(std::uint32_t seq, int toLoop, bool forward);
@@ -261,11 +293,11 @@ private:
     }
 
     // Transform access for the transform kinds.
-    Vec3 ReadVec(const Hot& h) const;
-    void WriteVec(const Hot& h, const Vec3& v) const;
-    Quat ReadRot(const Hot& h) const;
-    void WriteRot(const Hot& h, const Quat& q) const;
-    Vec3 ShakeOffset(const Hot& h, double pos) const;
+    Vec3 ReadVec(const Hot& h, const Cold& c) const;
+    void WriteVec(const Hot& h, const Cold& c, const Vec3& v) const;
+    Quat ReadRot(const Hot& h, const Cold& c) const;
+    void WriteRot(const Hot& h, const Cold& c, const Quat& q) const;
+    Vec3 ShakeOffset(const Hot& h, const Cold& c, double progress) const;
     Vec3 PathPoint(const Cold& c, bool linear, float distance) const;
     void BuildPath(std::uint32_t i);
 
@@ -276,6 +308,8 @@ private:
     std::uint32_t shakeCounter_ = 0;
     int depth_ = 0;
     std::vector<std::unique_ptr<HotChunk>> hot_;
+    // The same chunks by index in a fixed table: the update reaches a record with one load.
+    std::array<HotChunk*, kMaxChunks> hotChunks_{};
     std::vector<std::unique_ptr<ColdChunk>> cold_;
     std::vector<std::unique_ptr<CallbackChunk>> callbacks_;
     std::uint32_t freeCallback_ = kNone;

@@ -32,10 +32,10 @@ Tween StartTransform(Transform* t, Kind kind, Channel channel, std::uint8_t mask
     Sys* s = nullptr;
     const std::uint32_t i = New(s, kind, t, duration, what);
     if (i == Sys::kNone) return {};
-    Sys::Hot& h = s->HotAt(i);
-    h.channel = channel;
-    h.axisMask = mask;
-    h.b = end;
+    s->HotAt(i).channel = channel;
+    Sys::Cold& c = s->ColdAt(i);
+    c.axisMask = mask;
+    c.b = end;
     return s->MakeTween(i);
 }
 
@@ -69,7 +69,7 @@ Tween StartJump(Transform* t, Channel channel, const Vec3& end, float power, int
     std::uint32_t i = 0;
     if (s && s->Resolve(tw, &i)) {
         if (jumps < 1) Log::Warn("tween: Jump with {} jumps; making one", jumps);
-        s->HotAt(i).u.jump = {power, std::max(jumps, 1)};
+        s->ColdAt(i).u.jump = {power, std::max(jumps, 1)};
     }
     return tw;
 }
@@ -80,7 +80,7 @@ Tween StartPunch(Transform* t, Channel channel, const Vec3& punch, float duratio
     Sys* s = Sys::Owner(tw);
     std::uint32_t i = 0;
     if (s && s->Resolve(tw, &i))
-        s->HotAt(i).u.wave = {std::clamp(elasticity, 0.f, 1.f), 0.f, std::max(vibrato, 1), 0u};
+        s->ColdAt(i).u.wave = {std::clamp(elasticity, 0.f, 1.f), 0.f, std::max(vibrato, 1), 0u};
     return tw;
 }
 
@@ -90,9 +90,8 @@ Tween StartShake(Transform* t, Channel channel, const Vec3& strength, float dura
     Sys* s = Sys::Owner(tw);
     std::uint32_t i = 0;
     if (s && s->Resolve(tw, &i)) {
-        Sys::Hot& h = s->HotAt(i);
-        h.u.wave = {0.f, std::clamp(randomness, 0.f, 180.f), std::max(vibrato, 1), 0u};
-        if (fadeOut) h.flags |= Sys::kFadeOut;
+        s->ColdAt(i).u.wave = {0.f, std::clamp(randomness, 0.f, 180.f), std::max(vibrato, 1), 0u};
+        if (fadeOut) s->HotAt(i).flags |= Sys::kFadeOut;
     }
     return tw;
 }
@@ -123,9 +122,21 @@ Tween Tweens::StartValue(Object* target, TweenGetter&& getter, TweenSetter&& set
     Sys* s = nullptr;
     const std::uint32_t i = New(s, isQuat ? Kind::QuatValue : Kind::Value, target, duration, "To");
     if (i == Sys::kNone) return {};
+    Sys::Cold& c = s->ColdAt(i);
+    c.b = end;
+    c.u.setter = std::move(setter);
+    c.getter = std::move(getter);
+    return s->MakeTween(i);
+}
+
+Tween Tweens::StartFloatValue(Object* target, TweenGetter&& getter, FloatSetter&& setter, float end,
+                              float duration) {
+    Sys* s = nullptr;
+    const std::uint32_t i = New(s, Kind::Float, target, duration, "To");
+    if (i == Sys::kNone) return {};
     Sys::Hot& h = s->HotAt(i);
-    h.b = end;
-    h.u.setter = std::move(setter);
+    h.body.b = end;
+    h.body.setter = std::move(setter);
     s->ColdAt(i).getter = std::move(getter);
     return s->MakeTween(i);
 }
@@ -135,10 +146,10 @@ Tween Tweens::StartAlpha(Object* target, TweenGetter&& getter, TweenSetter&& set
     Sys* s = nullptr;
     const std::uint32_t i = New(s, Kind::Alpha, target, duration, "ToAlpha");
     if (i == Sys::kNone) return {};
-    Sys::Hot& h = s->HotAt(i);
-    h.b = Vec4(endAlpha, 0.f, 0.f, 0.f);
-    h.u.setter = std::move(setter);
-    s->ColdAt(i).getter = std::move(getter);
+    Sys::Cold& c = s->ColdAt(i);
+    c.b = Vec4(endAlpha, 0.f, 0.f, 0.f);
+    c.u.setter = std::move(setter);
+    c.getter = std::move(getter);
     return s->MakeTween(i);
 }
 
@@ -146,11 +157,23 @@ Tween Tweens::StartFloat(Object* target, float from, float to, float duration, T
     Sys* s = nullptr;
     const std::uint32_t i = New(s, Kind::Value, target, duration, "Float");
     if (i == Sys::kNone) return {};
+    Sys::Cold& c = s->ColdAt(i);
+    c.a = Vec4(from, 0.f, 0.f, 0.f);
+    c.b = Vec4(to, 0.f, 0.f, 0.f);
+    s->HotAt(i).flags |= Sys::kFromSet;
+    c.u.setter = std::move(setter);
+    return s->MakeTween(i);
+}
+
+Tween Tweens::StartFloatFast(Object* target, float from, float to, float duration, FloatSetter&& setter) {
+    Sys* s = nullptr;
+    const std::uint32_t i = New(s, Kind::Float, target, duration, "Float");
+    if (i == Sys::kNone) return {};
     Sys::Hot& h = s->HotAt(i);
-    h.a = Vec4(from, 0.f, 0.f, 0.f);
-    h.b = Vec4(to, 0.f, 0.f, 0.f);
+    h.body.a = from;
+    h.body.b = to;
     h.flags |= Sys::kFromSet;
-    h.u.setter = std::move(setter);
+    h.body.setter = std::move(setter);
     return s->MakeTween(i);
 }
 

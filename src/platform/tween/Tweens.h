@@ -74,6 +74,8 @@ class Transform;
 // (float in x; Vec2 in xy; Vec3 in xyz; Quat as x, y, z, w).
 using TweenSetter = InlineFunction<void(const Vec4&), 24, true>;
 using TweenGetter = InlineFunction<Vec4(), 24, true>;
+// Float setters capturing at most 8 bytes (one pointer) take the compact, fastest path.
+using FloatSetter = InlineFunction<void(float), 8, true>;
 
 namespace tween_detail {
 template <typename T>
@@ -139,8 +141,13 @@ public:
     // A value from `from` to `to`, handed to onValue each update (nothing is read).
     template <typename S>
     static Tween Float(Object* target, float from, float to, float duration, S&& onValue) {
-        TweenSetter s([onValue](const Vec4& v) { onValue(v.x); });
-        return StartFloat(target, from, to, duration, std::move(s));
+        using D = std::decay_t<S>;
+        if constexpr (sizeof(D) <= 8 && std::is_trivially_copyable_v<D>) {
+            return StartFloatFast(target, from, to, duration, FloatSetter(std::forward<S>(onValue)));
+        } else {
+            TweenSetter s([onValue](const Vec4& v) { onValue(v.x); });
+            return StartFloat(target, from, to, duration, std::move(s));
+        }
     }
     // Calls fn once after `delay` seconds (a tween with no value; it takes the usual options).
     template <typename F>
@@ -247,15 +254,23 @@ private:
         using Got = std::decay_t<std::invoke_result_t<G&>>;
         static_assert(std::is_convertible_v<Got, T>, "getter returns the value type of `end`");
         TweenGetter g([getter](void) -> Vec4 { return Pack<T>(static_cast<T>(getter())); });
-        TweenSetter s([setter](const Vec4& v) { setter(Unpack<T>(v)); });
-        return StartValue(target, std::move(g), std::move(s), Pack<T>(end), std::is_same_v<T, Quat>,
-                          duration);
+        using D = std::decay_t<S>;
+        if constexpr (std::is_same_v<T, float> && sizeof(D) <= 8 && std::is_trivially_copyable_v<D>) {
+            return StartFloatValue(target, std::move(g), FloatSetter(std::forward<S>(setter)), end, duration);
+        } else {
+            TweenSetter s([setter](const Vec4& v) { setter(Unpack<T>(v)); });
+            return StartValue(target, std::move(g), std::move(s), Pack<T>(end), std::is_same_v<T, Quat>,
+                              duration);
+        }
     }
     static Tween StartValue(Object* target, TweenGetter&& getter, TweenSetter&& setter, const Vec4& end,
                             bool isQuat, float duration);
     static Tween StartAlpha(Object* target, TweenGetter&& getter, TweenSetter&& setter, float endAlpha,
                             float duration);
     static Tween StartFloat(Object* target, float from, float to, float duration, TweenSetter&& setter);
+    static Tween StartFloatValue(Object* target, TweenGetter&& getter, FloatSetter&& setter, float end,
+                                 float duration);
+    static Tween StartFloatFast(Object* target, float from, float to, float duration, FloatSetter&& setter);
     static Tween StartDelayedCall(Object* target, float delay, TweenCallback&& fn);
 };
 
