@@ -534,9 +534,10 @@ void Animator::UpdateLayer(int layer, float dt) {
         if (tryFire(i, false)) return;
 }
 
-Animator::Prepared Animator::Prepare(const AnimatorLayer& L, int state, double t) const {
+Animator::Prepared Animator::Prepare(int layer, int state, double t) const {
     Prepared p;
-    const AnimatorState& s = L.states[static_cast<size_t>(state)];
+    const AnimatorState& s =
+        controller_->layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
     const auto& clips = controller_->clips();
     if (!s.blend.empty()) {
         int a, b;
@@ -546,12 +547,14 @@ Animator::Prepared Animator::Prepare(const AnimatorLayer& L, int state, double t
     } else {
         p.clipA = s.clip;
     }
+    p.passThrough = p.clipA < 0 && layer > 0;
     if (p.clipA >= 0) p.timeA = ClipTime(*clips[static_cast<size_t>(p.clipA)], t);
     if (p.clipB >= 0) p.timeB = ClipTime(*clips[static_cast<size_t>(p.clipB)], t);
     return p;
 }
 
 Vec4 Animator::Sample(const Prepared& p, int channel) const {
+    if (p.passThrough) return pose_[static_cast<size_t>(channel)];
     const Bound& b = bound_[static_cast<size_t>(channel)];
     const int nc = static_cast<int>(controller_->channels().size());
     if (p.clipA < 0 || channel >= nc) return b.rest;
@@ -575,8 +578,8 @@ void Animator::ComputePose() {
         if (R.current < 0 || (l > 0 && R.weight <= 0.f)) continue;
         const bool blending = R.next >= 0;
         const float w = blending && R.duration > 0.f ? std::clamp(R.elapsed / R.duration, 0.f, 1.f) : 0.f;
-        const Prepared cur = R.fromSnapshot ? Prepared{} : Prepare(L, R.current, R.t);
-        const Prepared nxt = blending ? Prepare(L, R.next, R.nt) : Prepared{};
+        const Prepared cur = R.fromSnapshot ? Prepared{} : Prepare(static_cast<int>(l), R.current, R.t);
+        const Prepared nxt = blending ? Prepare(static_cast<int>(l), R.next, R.nt) : Prepared{};
         const size_t n = R.out.size();
         for (size_t i = 0; i < n; ++i) {
             const int ch = l == 0 ? static_cast<int>(i) : L.channels[i];

@@ -16,6 +16,8 @@
 //    both states of a transition, and from the heavier clip of a blend.
 //  - A trigger stays set until a transition that tests it starts, which
 //    clears it.
+//  - On layers above the first, a state without a clip lets the layers below
+//    show through (blending into it fades the layer out).
 //  - Bones are found by name when the animator first evaluates (Rebind()
 //    finds them again); the pose they have then is their rest pose, which
 //    channels a state does not animate fall back to.
@@ -156,6 +158,7 @@ private:
     struct Prepared {
         int clipA = -1, clipB = -1;
         float timeA = 0.f, timeB = 0.f, blend = 0.f;
+        bool passThrough = false;  // an empty state on an upper layer shows the layers below
     };
 
     int ParamIndex(int id, AnimatorParameterType type) const;
@@ -173,7 +176,7 @@ private:
     void StartTransition(int layer, int to, float seconds, float offset);
     float StateSpeed(const AnimatorState& s) const;
     float BlendValue(const AnimatorState& s) const;
-    Prepared Prepare(const AnimatorLayer& L, int state, double t) const;
+    Prepared Prepare(int layer, int state, double t) const;
     Vec4 Sample(const Prepared& p, int channel) const;
     void ComputePose();
     void WritePose();

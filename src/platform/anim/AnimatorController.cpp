@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -86,6 +87,7 @@ bool ModeFits(AnimatorParameterType t, AnimatorConditionMode m) {
 std::string AnimatorController::AssetDirectory() {
     static const std::string dir = [] {
         namespace fs = std::filesystem;
+        if (const char* env = std::getenv("ORBIT_MINERS_ASSETS"); env && *env) return std::string(env);
         char buf[4096];
         ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
         if (n > 0) {

@@ -168,7 +168,8 @@ TEST_F(AnimTest, LayerWeightBlendsOnlyTheMaskedBones) {
                 "Over": {"length": 1, "loop": true, "tracks": [{"bone": "Leg", "position": [[0, 0,2,0]]},
                                                                {"bone": "Arm", "position": [[0, 0,5,0]]}]}},
       "layers": [{"name": "Base", "states": [{"name": "Base", "clip": "Base"}]},
-                 {"name": "Lower", "weight": 0, "mask": ["Leg"], "states": [{"name": "Over", "clip": "Over"}]}]})");
+                 {"name": "Lower", "weight": 0, "mask": ["Leg"],
+                  "states": [{"name": "Over", "clip": "Over"}, {"name": "Empty"}]}]})");
     EXPECT_EQ(a->GetLayerIndex("Lower"), 1);
     for (float w : {0.f, 0.25f, 1.f}) {
         a->SetLayerWeight(1, w);
@@ -179,6 +180,10 @@ TEST_F(AnimTest, LayerWeightBlendsOnlyTheMaskedBones) {
     }
     a->SetLayerWeight(1, 3.f);
     EXPECT_FLOAT_EQ(a->GetLayerWeight(1), 1.f);
+    // An empty state on the upper layer lets the base pose through even at full weight.
+    a->Play("Empty", 1);
+    StepFrames(1);
+    EXPECT_NEAR(leg->localPosition().y, 0.f, 1e-5f);
 }
 
 TEST_F(AnimTest, ExitTimeWaitsForTheClipAndSpeedScalesIt) {
