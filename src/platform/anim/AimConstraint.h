@@ -1,7 +1,8 @@
 #pragma once
-// Turns a bone so that it aims at a target: either its local aim axis, or the
-// line from the bone to `aimSource` (a muzzle down the arm), is brought onto
-// the target, at most `maxAngle` degrees away from the animated pose.
+// Turns a bone so that something on it aims at a target: the bone's own
+// `aimAxis`, or, with `aimSource` (a muzzle somewhere below the bone), that
+// point's forward axis. The turn is at most `maxAngle` degrees away from the
+// animated pose and is blended by the constraint's and the rig's weights.
 #include "platform/anim/RigConstraint.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Object.h"

@@ -25,24 +25,34 @@ protected:
 TEST_F(RigTest, AimBlendsTheBoneTowardTheTargetByTheRigWeight) {
     MakeModel(kIdle);
     Transform* target = GameObject::Create("Target")->transform();
-    target->SetPosition({5.f, 1.f, 0.f});  // straight right of the arm (which points +Z)
+    target->SetPosition({5.f, 1.f, 0.f});  // straight right of the arm, whose +Z points ahead
     Rig* rig = AddRig("AimRig");
     auto* aim = rig->gameObject()->AddComponent<AimConstraint>();
     aim->bone = arm;
     aim->target = target;
-    aim->aimSource = hand;
 
-    auto handDir = [&] { return glm::normalize(hand->position() - arm->position()); };
+    auto armDir = [&] { return arm->forward(); };
     for (auto [w, degrees] : {std::pair{0.f, 0.f}, {0.5f, 45.f}, {1.f, 90.f}, {0.f, 0.f}}) {
         rig->weight = w;
         // Several frames: the solve must not pile up on last frame's result.
         StepFrames(3);
-        EXPECT_NEAR(math::Angle(handDir(), math::Forward), degrees, 0.05f) << "weight " << w;
+        EXPECT_NEAR(math::Angle(armDir(), math::Forward), degrees, 0.05f) << "weight " << w;
     }
     aim->maxAngle = 30.f;
     rig->weight = 1.f;
     StepFrames(2);
-    EXPECT_NEAR(math::Angle(handDir(), math::Forward), 30.f, 0.05f);
+    EXPECT_NEAR(math::Angle(armDir(), math::Forward), 30.f, 0.05f);
+
+    // A muzzle off the pivot: its own forward axis ends up on the target.
+    Transform* muzzle = GameObject::Create("Muzzle", hand)->transform();
+    muzzle->SetLocalPosition({0.3f, -0.2f, 0.4f});
+    aim->aimSource = muzzle;
+    aim->maxAngle = 180.f;
+    for (Vec3 at : {Vec3(5.f, 1.f, 0.f), Vec3(-2.f, 3.f, 4.f), Vec3(0.5f, -1.f, 6.f)}) {
+        target->SetPosition(at);
+        StepFrames(2);
+        EXPECT_LT(math::Angle(muzzle->forward(), at - muzzle->position()), 0.5f) << at.x;
+    }
 }
 
 TEST_F(RigTest, TwoBoneChainReachesTheTargetOrStretchesTowardIt) {
