@@ -36,28 +36,28 @@ std::vector<GameObject*> BodySkin(int step, Transform* chest, Transform* hips, T
     const Color suit = kSuit[step], trim = kTrim[step];
     std::vector<GameObject*> out;
     GameObject* torso = B::Bone(("BodySkin_" + std::to_string(step)).c_str(), chest, Vec3(0.f));
-    B::Part("Torso", T(torso), B::RoundBox({0.33f, 0.28f, 0.23f}, 0.08f), B::Paint(suit), {0, 0.03f, 0});
-    B::Part("Stripe", T(torso), B::RoundBox({0.34f, 0.05f, 0.24f}, 0.02f), B::Paint(trim), {0, 0.07f, 0});
+    B::Part("Torso", T(torso), B::RoundBox({0.38f, 0.3f, 0.27f}, 0.1f), B::Paint(suit), {0, 0.03f, 0});
+    B::Part("Stripe", T(torso), B::RoundBox({0.39f, 0.055f, 0.28f}, 0.025f), B::Paint(trim), {0, 0.08f, 0});
     if (step == 0) {
-        B::Part("Badge", T(torso), B::Ball(0.035f), B::Paint(kOrange), {0.08f, 0.1f, 0.115f});
+        B::Part("Badge", T(torso), B::Ball(0.035f), B::Paint(kOrange), {0.09f, 0.12f, 0.14f});
     } else {
-        B::Part("ChestPlate", T(torso), B::RoundBox({0.24f, 0.15f, 0.06f}, 0.025f),
-                B::Paint(step == 1 ? kWhite : kGold, 0.5f), {0, 0.05f, 0.105f});
+        B::Part("ChestPlate", T(torso), B::RoundBox({0.26f, 0.16f, 0.06f}, 0.025f),
+                B::Paint(step == 1 ? kWhite : kGold, 0.5f), {0, 0.03f, 0.125f});
         B::Part("Core", T(torso), B::Ball(0.035f), B::Glow(step == 1 ? Color{0.4f, 0.9f, 1.f, 1.f} : kOrange),
-                {0, 0.06f, 0.14f});
+                {0, 0.04f, 0.16f});
     }
     out.push_back(torso);
     GameObject* pelvis = B::Bone(("BodySkin_" + std::to_string(step) + "_Hips").c_str(), hips, Vec3(0.f));
-    B::Part("Pelvis", T(pelvis), B::RoundBox({0.28f, 0.14f, 0.2f}, 0.05f), B::Paint(suit), {0, -0.02f, 0});
-    B::Part("Belt", T(pelvis), B::RoundBox({0.3f, 0.045f, 0.215f}, 0.02f),
+    B::Part("Pelvis", T(pelvis), B::RoundBox({0.32f, 0.15f, 0.23f}, 0.06f), B::Paint(suit), {0, -0.02f, 0});
+    B::Part("Belt", T(pelvis), B::RoundBox({0.335f, 0.05f, 0.245f}, 0.02f),
             B::Paint(step == 0 ? kOrange : kDark), {0, 0.035f, 0});
     B::Part("Buckle", T(pelvis), B::RoundBox({0.07f, 0.05f, 0.03f}, 0.01f), B::Paint(kGold, 0.6f),
-            {0, 0.035f, 0.105f});
+            {0, 0.035f, 0.122f});
     out.push_back(pelvis);
     if (step == 2) {
         for (auto [arm, side] : {std::pair{armL, -1.f}, {armR, 1.f}}) {
             GameObject* pad = B::Bone(side < 0 ? "BodySkin_2_PadL" : "BodySkin_2_PadR", arm, Vec3(0.f));
-            B::Part("Pad", T(pad), B::Ball(0.095f), B::Paint(kGold, 0.5f), {0.01f * side, 0.02f, 0},
+            B::Part("Pad", T(pad), B::Ball(0.11f), B::Paint(kGold, 0.5f), {0.01f * side, 0.02f, 0},
                     Vec3(0.f, 0.f, -20.f * side), {1.f, 0.75f, 1.f});
             out.push_back(pad);
         }
@@ -68,24 +68,24 @@ std::vector<GameObject*> BodySkin(int step, Transform* chest, Transform* hips, T
 GameObject* HeadSkin(int step, Transform* head) {
     GameObject* skin = B::Bone(("HeadSkin_" + std::to_string(step)).c_str(), head, Vec3(0.f));
     Transform* s = T(skin);
-    B::Part("Helmet", s, B::Ball(0.235f, 2), B::Paint(kWhite, 0.45f), {0, 0.2f, 0});
+    B::Part("Helmet", s, B::Ball(0.27f, 2), B::Paint(kWhite, 0.45f), {0, 0.22f, 0});
     const Color ear = step == 0 ? kOrange : (step == 1 ? kBlue : kGold);
     for (float side : {-1.f, 1.f}) {
-        B::Part(side < 0 ? "EarL" : "EarR", s, B::Cylinder(step == 2 ? 0.075f : 0.062f, 0.06f), B::Paint(ear),
-                {0.225f * side, 0.2f, -0.01f}, {0, 0, 90});
+        B::Part(side < 0 ? "EarL" : "EarR", s, B::Cylinder(step == 2 ? 0.085f : 0.07f, 0.06f), B::Paint(ear),
+                {0.262f * side, 0.21f, -0.01f}, {0, 0, 90});
     }
     if (step >= 1) {
-        B::Part("Stripe", s, B::Ring(0.215f, 0.022f, 20), B::Paint(ear), {0, 0.2f, -0.02f}, {0, 0, 90});
-        B::Part("Antenna", s, B::Cylinder(0.012f, 0.17f, 6), B::Paint(kDark), {0.13f, 0.43f, -0.05f},
+        B::Part("Stripe", s, B::Ring(0.25f, 0.025f, 20), B::Paint(ear), {0, 0.22f, -0.03f}, {0, 0, 90});
+        B::Part("Antenna", s, B::Cylinder(0.012f, 0.17f, 6), B::Paint(kDark), {0.15f, 0.49f, -0.05f},
                 {0, 0, -15});
-        B::Part("AntennaTip", s, B::Ball(0.035f), B::Glow(kRed), {0.152f, 0.515f, -0.05f});
+        B::Part("AntennaTip", s, B::Ball(0.035f), B::Glow(kRed), {0.172f, 0.575f, -0.05f});
     }
     if (step == 2) {
-        B::Part("Crest", s, B::RoundBox({0.05f, 0.11f, 0.24f}, 0.02f), B::Paint(kGold, 0.6f),
-                {0, 0.43f, -0.03f});
-        B::Part("Antenna2", s, B::Cylinder(0.012f, 0.17f, 6), B::Paint(kDark), {-0.13f, 0.43f, -0.05f},
+        B::Part("Crest", s, B::RoundBox({0.055f, 0.12f, 0.27f}, 0.02f), B::Paint(kGold, 0.6f),
+                {0, 0.49f, -0.03f});
+        B::Part("Antenna2", s, B::Cylinder(0.012f, 0.17f, 6), B::Paint(kDark), {-0.15f, 0.49f, -0.05f},
                 {0, 0, 15});
-        B::Part("AntennaTip2", s, B::Ball(0.035f), B::Glow(kRed), {-0.152f, 0.515f, -0.05f});
+        B::Part("AntennaTip2", s, B::Ball(0.035f), B::Glow(kRed), {-0.172f, 0.575f, -0.05f});
     }
     return skin;
 }
@@ -216,21 +216,21 @@ PlayerModel PlayerModel::Build(Level level) {
     p.mesh = T(B::Bone("PlayerMesh", T(p.model), Vec3(0.f)));
     p.stepLean = T(B::Bone("StepLean", p.mesh, Vec3(0.f)));
 
-    Transform* hips = T(B::Bone("Hips", p.stepLean, {0, 0.5f, 0}));
+    Transform* hips = T(B::Bone("Hips", p.stepLean, {0, 0.42f, 0}));
     Transform* spine = T(B::Bone("Spine", hips, {0, 0.06f, 0}));
-    Transform* chest = T(B::Bone("Chest", spine, {0, 0.14f, 0}));
+    Transform* chest = T(B::Bone("Chest", spine, {0, 0.13f, 0}));
     Transform* neck = T(B::Bone("Neck", chest, {0, 0.17f, 0}));
-    Transform* head = T(B::Bone("Head", neck, {0, 0.04f, 0}));
-    B::Part("Collar", neck, B::Ring(0.095f, 0.035f, 14), B::Paint(kDark), {0, -0.005f, 0});
+    Transform* head = T(B::Bone("Head", neck, {0, 0.03f, 0}));
+    B::Part("Collar", neck, B::Ring(0.105f, 0.04f, 14), B::Paint(kDark), {0, -0.005f, 0});
 
     // Face: a dark visor with two friendly glowing eyes.
-    B::Part("Visor", head, B::Ball(0.19f, 2), B::Paint(kVisor, 0.9f), {0, 0.195f, 0.105f}, Vec3(0.f),
-            {1.f, 0.78f, 0.64f});
+    B::Part("Visor", head, B::Ball(0.215f, 2), B::Paint(kVisor, 0.9f), {0, 0.215f, 0.15f}, Vec3(0.f),
+            {1.f, 0.78f, 0.62f});
     for (float side : {-1.f, 1.f}) {
-        B::Part(side < 0 ? "EyeL" : "EyeR", head, B::Ball(0.032f), B::Glow(kEyes, 1.f),
-                {0.062f * side, 0.205f, 0.215f}, Vec3(0.f), {0.9f, 1.35f, 0.5f});
+        B::Part(side < 0 ? "EyeL" : "EyeR", head, B::Ball(0.036f), B::Glow(kEyes, 1.f),
+                {0.072f * side, 0.225f, 0.278f}, Vec3(0.f), {0.9f, 1.35f, 0.5f});
     }
-    B::Part("Glint", head, B::Ball(0.022f), B::Glow(Color(1.f), 1.f), {0.095f, 0.265f, 0.2f});
+    B::Part("Glint", head, B::Ball(0.024f), B::Glow(Color(1.f), 1.f), {0.115f, 0.29f, 0.262f});
 
     Transform* arm[2];
     Transform* hand[2];
@@ -238,38 +238,38 @@ PlayerModel PlayerModel::Build(Level level) {
     for (int i = 0; i < 2; ++i) {
         const float side = i == 0 ? -1.f : 1.f;
         const char* sfx = i == 0 ? "L" : "R";
-        arm[i] = T(B::Bone((std::string("Arm") + sfx).c_str(), chest, {0.205f * side, 0.1f, 0}));
-        B::Part("Shoulder", arm[i], B::Ball(0.078f), B::Paint(kWhite), Vec3(0.f));
-        B::Part("UpperArm", arm[i], B::Capsule(0.058f, 0.21f), B::Paint(kWhite), {0, -0.09f, 0});
-        forearm[i] = T(B::Bone((std::string("Forearm") + sfx).c_str(), arm[i], {0, -0.18f, 0}));
-        B::Part("Forearm", forearm[i], B::Capsule(0.055f, 0.19f), B::Paint(kWhite), {0, -0.08f, 0});
-        B::Part("Cuff", forearm[i], B::Ring(0.058f, 0.022f, 12), B::Paint(kOrange), {0, -0.14f, 0});
-        hand[i] = T(B::Bone((std::string("Hand") + sfx).c_str(), forearm[i], {0, -0.17f, 0}));
-        B::Part("Glove", hand[i], B::Ball(0.066f), B::Paint(kOrange), {0, -0.035f, 0}, Vec3(0.f),
+        arm[i] = T(B::Bone((std::string("Arm") + sfx).c_str(), chest, {0.225f * side, 0.11f, 0}));
+        B::Part("Shoulder", arm[i], B::Ball(0.09f), B::Paint(kWhite), Vec3(0.f));
+        B::Part("UpperArm", arm[i], B::Capsule(0.07f, 0.2f), B::Paint(kWhite), {0, -0.08f, 0});
+        forearm[i] = T(B::Bone((std::string("Forearm") + sfx).c_str(), arm[i], {0, -0.17f, 0}));
+        B::Part("Elbow", forearm[i], B::Ball(0.068f), B::Paint(kWhite), Vec3(0.f));
+        B::Part("Forearm", forearm[i], B::Capsule(0.066f, 0.17f), B::Paint(kWhite), {0, -0.07f, 0});
+        B::Part("Cuff", forearm[i], B::Ring(0.068f, 0.025f, 12), B::Paint(kOrange), {0, -0.13f, 0});
+        hand[i] = T(B::Bone((std::string("Hand") + sfx).c_str(), forearm[i], {0, -0.16f, 0}));
+        B::Part("Glove", hand[i], B::Ball(0.078f), B::Paint(kOrange), {0, -0.04f, 0}, Vec3(0.f),
                 {1.f, 1.1f, 0.9f});
-        B::Part("Thumb", hand[i], B::Ball(0.028f), B::Paint(kOrange), {-0.035f * side, -0.02f, 0.045f});
+        B::Part("Thumb", hand[i], B::Ball(0.032f), B::Paint(kOrange), {-0.04f * side, -0.025f, 0.055f});
 
-        Transform* leg = T(B::Bone((std::string("Leg") + sfx).c_str(), hips, {0.1f * side, -0.03f, 0}));
-        B::Part("Thigh", leg, B::Capsule(0.072f, 0.22f), B::Paint(kWhite), {0, -0.1f, 0});
-        Transform* shin = T(B::Bone((std::string("Shin") + sfx).c_str(), leg, {0, -0.21f, 0}));
-        B::Part("Shin", shin, B::Capsule(0.068f, 0.2f), B::Paint(kWhite), {0, -0.09f, 0});
-        B::Part("KneePad", shin, B::Ball(0.045f), B::Paint(kOrange), {0, 0, 0.05f});
-        Transform* foot = T(B::Bone((std::string("Foot") + sfx).c_str(), shin, {0, -0.2f, 0}));
-        B::Part("Boot", foot, B::RoundBox({0.135f, 0.095f, 0.215f}, 0.035f), B::Paint(kBoot),
-                {0, -0.025f, 0.03f});
-        B::Part("Sole", foot, B::Box({0.14f, 0.022f, 0.22f}), B::Paint(kDark), {0, -0.065f, 0.03f});
+        Transform* leg = T(B::Bone((std::string("Leg") + sfx).c_str(), hips, {0.095f * side, -0.03f, 0}));
+        B::Part("Thigh", leg, B::Capsule(0.085f, 0.2f), B::Paint(kWhite), {0, -0.08f, 0});
+        Transform* shin = T(B::Bone((std::string("Shin") + sfx).c_str(), leg, {0, -0.17f, 0}));
+        B::Part("Shin", shin, B::Capsule(0.08f, 0.18f), B::Paint(kWhite), {0, -0.07f, 0});
+        B::Part("KneePad", shin, B::Ball(0.06f), B::Paint(kOrange), {0, 0, 0.055f});
+        Transform* foot = T(B::Bone((std::string("Foot") + sfx).c_str(), shin, {0, -0.16f, 0}));
+        B::Part("Boot", foot, B::RoundBox({0.15f, 0.1f, 0.23f}, 0.04f), B::Paint(kBoot), {0, -0.01f, 0.035f});
+        B::Part("Sole", foot, B::Box({0.155f, 0.022f, 0.235f}), B::Paint(kDark), {0, -0.054f, 0.035f});
     }
 
     for (int s = 0; s < kSkinSteps; ++s) {
         p.headSkins[static_cast<size_t>(s)].push_back(HeadSkin(s, head));
         p.bodySkins[static_cast<size_t>(s)] = BodySkin(s, chest, hips, arm[0], arm[1]);
     }
-    Transform* bagMount = T(B::Bone("BagMount", chest, {0, 0.03f, -0.12f}));
+    Transform* bagMount = T(B::Bone("BagMount", chest, {0, 0.03f, -0.135f}));
     for (int s = 0; s < kSkinSteps; ++s)
         p.bagSkins[static_cast<size_t>(s)].push_back(
             Bag("BagSkin_" + std::to_string(s), s, bagMount, &p.bagFlamePoints[static_cast<size_t>(s)]));
     if (!survivor) {
-        p.flightBag = T(B::Bone("FlightBag", chest, {0, 0.03f, -0.12f}));
+        p.flightBag = T(B::Bone("FlightBag", chest, {0, 0.03f, -0.135f}));
         for (int s = 0; s < kSkinSteps; ++s)
             p.flightBags[static_cast<size_t>(s)] =
                 Bag("FlightBag_" + std::to_string(s), s, p.flightBag, nullptr);
@@ -299,8 +299,9 @@ PlayerModel PlayerModel::Build(Level level) {
         // chest's space); the right hand is put there by IK, and the aim turns the
         // chest so that the barrel line from GunHold meets the target.
         Transform* gunHold = T(B::Point("GunHold", chest, {0.2f, -0.14f, 0.14f}));
+        // Puts the weapon mount, and so the gun's grip, exactly on GunHold.
         Transform* handTarget =
-            T(B::Point("GunHandTarget", gunHold, {0, 0.045f, -0.01f}, glm::inverse(mountTurn)));
+            T(B::Point("GunHandTarget", gunHold, {0, -0.01f, -0.045f}, glm::inverse(mountTurn)));
         Transform* aimPoint = T(B::Point("AimPoint", gunHold, {0, 0.048f, 0.3f}));
         Transform* hintL = T(B::Point("ElbowHintL", chest, {-0.45f, -0.3f, -0.1f}));
         Transform* hintR = T(B::Point("ElbowHintR", chest, {0.5f, -0.3f, -0.1f}));

@@ -63,14 +63,16 @@ WorkerModel WorkerModel::Make(int look, bool caged) {
     Transform* neck = T(B::Bone("Neck", chest, {0, 0.15f, 0}));
     Transform* head = T(B::Bone("Head", neck, {0, 0.03f, 0}));
     B::Part("Face", head, B::Ball(0.2f, 2), B::Paint(kSkin), {0, 0.17f, 0});
-    B::Part("Nose", head, B::Ball(0.05f), B::Paint(kCheek), {0, 0.155f, 0.195f});
+    B::Part("Nose", head, B::Ball(0.05f), B::Paint(kCheek), {0, 0.145f, 0.2f});
     for (float side : {-1.f, 1.f}) {
-        B::Part(side < 0 ? "EyeL" : "EyeR", head, B::Ball(0.028f), B::Paint(kDark, 0.8f),
-                {0.072f * side, 0.215f, 0.172f}, Vec3(0.f), {0.9f, 1.3f, 0.6f});
+        B::Part(side < 0 ? "EyeL" : "EyeR", head, B::Ball(0.032f), B::Paint(kDark, 0.8f),
+                {0.07f * side, 0.195f, 0.19f}, Vec3(0.f), {0.85f, 1.25f, 0.55f});
+        B::Part(side < 0 ? "GlintL" : "GlintR", head, B::Ball(0.011f), B::Glow(Color(1.f), 1.f),
+                {0.07f * side + 0.01f, 0.207f, 0.207f});
         B::Part(side < 0 ? "CheekL" : "CheekR", head, B::Ball(0.03f), B::Paint(kCheek),
-                {0.12f * side, 0.15f, 0.14f}, Vec3(0.f), {1.f, 0.7f, 0.5f});
+                {0.125f * side, 0.13f, 0.15f}, Vec3(0.f), {1.f, 0.7f, 0.5f});
     }
-    B::Part("Moustache", head, B::Capsule(0.032f, 0.17f, 6), B::Paint(beard), {0, 0.11f, 0.18f}, {0, 0, 90});
+    B::Part("Moustache", head, B::Capsule(0.032f, 0.17f, 6), B::Paint(beard), {0, 0.1f, 0.185f}, {0, 0, 90});
     B::Part("Hat", head, B::Ball(0.215f, 2), B::Paint(kHat, 0.5f), {0, 0.25f, -0.005f}, Vec3(0.f),
             {1.f, 0.66f, 1.04f});
     B::Part("Brim", head, B::Cylinder(0.235f, 0.028f, 14), B::Paint(kHat, 0.5f), {0, 0.24f, 0.02f},
