@@ -37,7 +37,8 @@ out vec4 vShadowPos;
 flat out vec4 vEmission;
 flat out vec4 vGlowColor;
 flat out vec4 vParams;
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+// Gamma 2: close to sRGB and much cheaper than pow on a software rasteriser.
+vec3 toLinear(vec3 c) { return c * c; }
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 wp = model * vec4(aPos, 1.0);
@@ -84,8 +85,8 @@ uniform int uPointCount;
 uniform vec4 uPointPos[4];
 uniform vec4 uPointColor[4];
 out vec4 oColor;
-const vec2 kPoisson[8] = vec2[](vec2(-0.613, 0.617), vec2(0.170, -0.040), vec2(-0.299, -0.791),
-    vec2(0.645, 0.493), vec2(-0.651, -0.212), vec2(0.422, -0.706), vec2(-0.023, 0.962), vec2(0.960, -0.186));
+// Rotated grid; each tap is a bilinear 2x2 compare, so four give a soft edge.
+const vec2 kTaps[4] = vec2[](vec2(-0.35, -0.95), vec2(0.95, -0.35), vec2(0.35, 0.95), vec2(-0.95, 0.35));
 float shadowAt(float viewDepth) {
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
@@ -94,8 +95,8 @@ float shadowAt(float viewDepth) {
         s = texture(uShadowMap, p);
     } else {
         s = 0.0;
-        for (int i = 0; i < 8; ++i) s += texture(uShadowMap, vec3(p.xy + kPoisson[i] * uShadowTexel * 1.6, p.z));
-        s *= 0.125;
+        for (int i = 0; i < 4; ++i) s += texture(uShadowMap, vec3(p.xy + kTaps[i] * uShadowTexel * 1.5, p.z));
+        s *= 0.25;
     }
     // Fade out towards the shadow distance so the map's edge never shows.
     return mix(s, 1.0, smoothstep(uShadowFade.x, uShadowFade.y, viewDepth));
@@ -141,7 +142,7 @@ void main() {
     if (uFog == 1) col = mix(col, uFogColor, clamp((viewDepth - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0));
     // Gentle shoulder instead of a hard clip for bright highlights.
     col = col / (1.0 + max(col - 0.8, vec3(0.0)) * 0.5);
-    oColor = vec4(pow(clamp(col, 0.0, 1.0), vec3(1.0 / 2.2)), vColor.a);
+    oColor = vec4(sqrt(clamp(col, 0.0, 1.0)), vColor.a);
 }
 )";
 
@@ -556,11 +557,12 @@ void GlBackend::Render(RenderFrame& f) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     if (f.hasCamera) {
-        if (f.camera.clearToSky) DrawSky(f);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
         DrawMeshes(f, f.opaque, false);
+        // After the opaque meshes, so the depth test skips every covered pixel.
+        if (f.camera.clearToSky) DrawSky(f);
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         DrawMeshes(f, f.transparent, true);
@@ -643,7 +645,8 @@ void GlBackend::ShadowPass(RenderFrame& f) {
 
 void GlBackend::DrawSky(RenderFrame& f) {
     const Environment& e = f.environment;
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     sky_.Use();
@@ -670,7 +673,7 @@ void GlBackend::DrawMeshes(RenderFrame& f, std::vector<MeshDraw>& draws, bool tr
     lit_.Set("uNormalOffset", f.sun.shadowTexelWorld * 1.5f);
     lit_.Set("uSunDir", f.sun.direction);
     // Light colours are authored like surface colours; light in linear space.
-    auto lin = [](const Color& c) { return glm::pow(glm::max(Vec3(c), Vec3(0.f)), Vec3(2.2f)); };
+    auto lin = [](const Color& c) { return Vec3(c) * Vec3(c); };
     lit_.Set("uSunColor", lin(f.sun.color) * f.sun.intensity);
     const bool shadows = f.sun.shadowMode > 0 && shadowTex_ != 0 && !f.shadowCasters.empty();
     lit_.Set("uShadowMode", shadows ? f.sun.shadowMode : 0);
