@@ -17,6 +17,8 @@ void EngineTest::SetUp() {
     });
     Clock::Install(&clock);
     Storage::SetDataDirOverride(dataDir.path());
+    AnalyticsSink::Install(&analytics);
+    HapticsBackend::Install(&haptics);
     runtime_ = std::make_unique<Runtime>();
 }
 
@@ -27,6 +29,8 @@ void EngineTest::TearDown() {
     SetAssertHandler(nullptr);
     Clock::Install(nullptr);
     Storage::SetDataDirOverride({});
+    AnalyticsSink::Install(nullptr);
+    HapticsBackend::Install(nullptr);
 }
 
 void EngineTest::StepSeconds(double seconds) {

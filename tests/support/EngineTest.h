@@ -1,7 +1,8 @@
 #pragma once
 // The headless fixture: a fresh runtime with fixed dt (1/60 s), fixed step
 // 1/50 s, a seeded random source and engine assertions that fail the test.
-// Also: a FakeClock as Clock::Current() and a temporary data directory.
+// Also: a FakeClock as Clock::Current(), a temporary data directory, and
+// recording analytics and haptics sinks installed as the current ones.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "platform/scene/Runtime.h"
+#include "platform/services/RecordingAnalyticsSink.h"
+#include "platform/services/RecordingHaptics.h"
 #include "platform/time/FakeClock.h"
 #include "support/TempDir.h"
 
@@ -29,6 +32,9 @@ protected:
     FakeClock clock;
     // The test's own data directory (Storage::DataDir()), removed afterwards.
     TempDir dataDir{"om-data"};
+    // What the code under test sent to AnalyticsSink::Current() and HapticsBackend::Current().
+    RecordingAnalyticsSink analytics;
+    RecordingHaptics haptics;
     std::unique_ptr<Runtime> runtime_;
     std::vector<std::string> errors;    // error lines logged during the test
     std::vector<std::string> warnings;  // warning lines logged during the test
