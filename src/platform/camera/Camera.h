@@ -25,8 +25,9 @@ public:
     float orthographicSize = 5.f;  // half the view height in world units
     CameraClear clearFlags = CameraClear::Sky;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1.f};
-    // Asked for by effects that sample scene depth; the GL backend keeps a
-    // depth texture of the scene while any camera asks.
+    // Asked for by effects that sample scene depth: while set, the GL backend
+    // copies the scene's depth after the opaque pass and particles fade
+    // softly where they meet geometry.
     bool depthTextureRequested = false;
 
     // The enabled camera tagged "MainCamera", else the first enabled camera, else null.

@@ -217,12 +217,25 @@ uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform int uAdditive;
+uniform int uSoft;
+uniform sampler2D uDepth;
+uniform vec2 uNearFar;
+uniform vec2 uViewport;
 out vec4 oColor;
+float viewDepth(float d) {
+    float n = uNearFar.x, f = uNearFar.y;
+    return 2.0 * n * f / (f + n - (d * 2.0 - 1.0) * (f - n));
+}
 void main() {
     vec4 c = vColor;
     if (uShape == 0) {
         float r = length(vUv * 2.0 - 1.0);
         c.a *= 1.0 - smoothstep(0.45, 1.0, r);
+    }
+    if (uSoft == 1) {
+        // Fade where the particle meets the scene instead of cutting a hard line.
+        float scene = viewDepth(texture(uDepth, gl_FragCoord.xy / uViewport).r);
+        c.a *= clamp((scene - vDepth) / 0.6, 0.0, 1.0);
     }
     if (c.a <= 0.003) discard;
     if (uFog == 1) {
@@ -374,6 +387,8 @@ bool GlBackend::Init() {
     ui_.Set("uTex", 0);
     post_.Use();
     post_.Set("uScene", 0);
+    effect_.Use();
+    effect_.Set("uDepth", 2);
     glUseProgram(0);
     return glGetError() == GL_NO_ERROR;
 }
@@ -401,7 +416,9 @@ void GlBackend::DestroyTargets() {
     if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
     if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
     if (resolveTex_) glDeleteTextures(1, &resolveTex_);
-    sceneFbo_ = sceneColor_ = sceneDepth_ = resolveFbo_ = resolveTex_ = 0;
+    if (depthFbo_) glDeleteFramebuffers(1, &depthFbo_);
+    if (depthTex_) glDeleteTextures(1, &depthTex_);
+    sceneFbo_ = sceneColor_ = sceneDepth_ = resolveFbo_ = resolveTex_ = depthFbo_ = depthTex_ = 0;
     targetW_ = targetH_ = 0;
     targetSamples_ = -1;
 }
@@ -532,6 +549,7 @@ void GlBackend::EvictUnused() {
 
 void GlBackend::Render(RenderFrame& f) {
     ++frame_;
+    depthValid_ = false;
     const int w = std::max(f.camera.width, 1);
     const int h = std::max(f.camera.height, 1);
     lastW_ = w;
@@ -563,6 +581,7 @@ void GlBackend::Render(RenderFrame& f) {
         DrawMeshes(f, f.opaque, false);
         // After the opaque meshes, so the depth test skips every covered pixel.
         if (f.camera.clearToSky) DrawSky(f);
+        if (f.camera.depthTexture) CopyDepth(w, h);
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         DrawMeshes(f, f.transparent, true);
@@ -600,6 +619,30 @@ void GlBackend::Render(RenderFrame& f) {
     glBindVertexArray(0);
     glUseProgram(0);
     EvictUnused();
+}
+
+void GlBackend::CopyDepth(int w, int h) {
+    if (!depthTex_) {
+        // Same format as the scene's depth buffer: depth blits need an exact match.
+        glGenTextures(1, &depthTex_);
+        glBindTexture(GL_TEXTURE_2D, depthTex_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, w, h, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenFramebuffers(1, &depthFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, depthFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depthTex_, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthFbo_);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    depthValid_ = true;
 }
 
 void GlBackend::ShadowPass(RenderFrame& f) {
@@ -795,6 +838,13 @@ void GlBackend::DrawEffects(RenderFrame& f) {
     effect_.Set("uFog", e.fog ? 1 : 0);
     effect_.Set("uFogColor", Rgb(e.fogColor));
     effect_.Set("uFogRange", Vec2(e.fogStart, e.fogEnd));
+    const bool soft = depthValid_ && f.camera.depthTexture && !f.camera.orthographic;
+    effect_.Set("uSoft", soft ? 1 : 0);
+    effect_.Set("uNearFar", Vec2(f.camera.nearClip, f.camera.farClip));
+    effect_.Set("uViewport", Vec2(static_cast<float>(targetW_), static_cast<float>(targetH_)));
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, soft ? depthTex_ : 0);
+    glActiveTexture(GL_TEXTURE0);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(streamVao_);
     glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
@@ -817,6 +867,9 @@ void GlBackend::DrawEffects(RenderFrame& f) {
         ++f.stats.drawCalls;
     }
     glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     glEnable(GL_CULL_FACE);
 }
 

@@ -58,6 +58,7 @@ private:
     void EnsureTargets(int width, int height, int samples);
     void DestroyTargets();
     void ShadowPass(RenderFrame& f);
+    void CopyDepth(int width, int height);
     void DrawSky(RenderFrame& f);
     void DrawMeshes(RenderFrame& f, std::vector<MeshDraw>& draws, bool transparent);
     void DrawInstanced(const std::vector<MeshDraw>& draws, const std::vector<std::uint32_t>& order,
@@ -79,6 +80,9 @@ private:
     // Scene target (multisampled when asked) and its resolved copy.
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     GLuint resolveFbo_ = 0, resolveTex_ = 0;
+    // Scene depth for effects, kept while a camera asks for it.
+    GLuint depthFbo_ = 0, depthTex_ = 0;
+    bool depthValid_ = false;
     int targetW_ = 0, targetH_ = 0, targetSamples_ = -1;
 
     std::unordered_map<std::uint32_t, GpuMesh> meshes_;

@@ -28,6 +28,7 @@ struct CameraView {
     bool clearToSky = true;
     Color background{0.f, 0.f, 0.f, 1.f};
     bool depthTexture = false;
+    bool orthographic = false;
     Vec3 right() const { return rotation * Vec3(1.f, 0.f, 0.f); }
     Vec3 up() const { return rotation * Vec3(0.f, 1.f, 0.f); }
     Vec3 forward() const { return rotation * Vec3(0.f, 0.f, 1.f); }

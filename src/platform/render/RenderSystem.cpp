@@ -101,6 +101,7 @@ void RenderSystem::Gather(RenderFrame& f) {
     v.clearToSky = cam->clearFlags == CameraClear::Sky;
     v.background = cam->backgroundColor;
     v.depthTexture = cam->depthTextureRequested;
+    v.orthographic = cam->orthographic;
 
     // Lights: the brightest directional one is the sun.
     Light* sun = nullptr;

@@ -79,6 +79,7 @@ protected:
         camGo->SetTag("MainCamera");
         cam = camGo->AddComponent<Camera>();
         cam->fieldOfView = 55.f;
+        cam->depthTextureRequested = true;  // soft particles
         camGo->AddComponent<PostProcessLayer>();
         camGo->transform()->SetPosition({0.f, 25.f, -16.f});
         camGo->transform()->LookAt(Vec3(0.f, 8.f, 0.f));
