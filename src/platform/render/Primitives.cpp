@@ -112,28 +112,38 @@ std::shared_ptr<Mesh> Primitives::Icosphere(const IcosphereSettings& s) {
     // Different seeds also sample different regions of the noise field.
     const Vec3 shift(static_cast<float>(s.seed % 97u) * 1.37f, static_cast<float>(s.seed % 89u) * 2.11f,
                      static_cast<float>(s.seed % 83u) * 0.73f);
-    for (const Vec3& dir : pts) {
+    std::vector<float> elevation(pts.size(), 0.f);
+    for (size_t i = 0; i < pts.size(); ++i) {
         float e = 0.f;
         if (s.noise != 0.f)
-            e = std::clamp(Fbm(dir * s.noiseFrequency + shift, std::max(1, s.noiseOctaves), seed) * 1.6f,
-                           -1.f, 1.f);
+            e = std::clamp(Fbm(pts[i] * s.noiseFrequency + shift, std::max(1, s.noiseOctaves), seed) * 1.6f,
+                           std::max(s.floor, -1.f), 1.f);
+        elevation[i] = e;
         MeshVertex v;
-        v.position = dir * (s.radius * (1.f + s.noise * e));
-        v.normal = dir;
-        v.color = s.colorAt ? s.colorAt(dir, e) : s.color;
+        v.position = pts[i] * (s.radius * (1.f + s.noise * e));
+        v.normal = pts[i];
+        v.color = s.colorAt ? s.colorAt(pts[i], e) : s.color;
         mesh->vertices.push_back(v);
     }
     mesh->indices = std::move(tris);
     FixWinding(*mesh);
     if (s.noise != 0.f) mesh->RecalculateNormals();
     if (s.flat) {
-        // Facets take the average colour of their corners so colour bands stay crisp per face.
-        mesh->Flatten();
-        for (size_t i = 0; i + 2 < mesh->vertices.size(); i += 3) {
-            Color c =
-                (mesh->vertices[i].color + mesh->vertices[i + 1].color + mesh->vertices[i + 2].color) / 3.f;
-            mesh->vertices[i].color = mesh->vertices[i + 1].color = mesh->vertices[i + 2].color = c;
+        // Each facet takes the colour of its own centre, so colour bands stay
+        // crisp instead of blending across the facets of a coast.
+        std::vector<Color> faceColor;
+        if (s.colorAt) {
+            const auto& idx = mesh->indices;
+            faceColor.reserve(idx.size() / 3);
+            for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+                Vec3 dir = glm::normalize(pts[idx[i]] + pts[idx[i + 1]] + pts[idx[i + 2]]);
+                float e = (elevation[idx[i]] + elevation[idx[i + 1]] + elevation[idx[i + 2]]) / 3.f;
+                faceColor.push_back(s.colorAt(dir, e));
+            }
         }
+        mesh->Flatten();
+        for (size_t f = 0; f < faceColor.size(); ++f)
+            for (size_t k = 0; k < 3; ++k) mesh->vertices[f * 3 + k].color = faceColor[f];
     }
     mesh->MarkChanged();
     return mesh;

@@ -17,6 +17,8 @@ struct IcosphereSettings {
     float noise = 0.f;
     float noiseFrequency = 1.5f;  // features per radius
     int noiseOctaves = 3;
+    // Elevations below this are raised to it: flat seas between the hills (-1 = off).
+    float floor = -1.f;
     std::uint32_t seed = 0;
     // Faceted (one normal per triangle) or smooth.
     bool flat = true;

@@ -37,9 +37,8 @@ Color Hex(unsigned rgb) {
 
 // Terrain bands of the test planet by elevation.
 Color PlanetColor(const Vec3&, float e) {
-    if (e < -0.25f) return Hex(0x2f9fd0);
-    if (e < -0.08f) return Hex(0x53c1de);
-    if (e < 0.02f) return Hex(0xf2dc9b);
+    if (e < -0.08f) return Hex(0x3ab4e0);
+    if (e < -0.03f) return Hex(0xf2dc9b);
     if (e < 0.35f) return Hex(0x7ccf5a);
     if (e < 0.6f) return Hex(0x58b04a);
     if (e < 0.8f) return Hex(0x9c8c7c);
@@ -95,6 +94,7 @@ protected:
         ps.noise = 0.06f;
         ps.noiseFrequency = 1.3f;
         ps.seed = 3;
+        ps.floor = -0.1f;
         ps.colorAt = PlanetColor;
         auto* planet = GameObject::Create("Planet");
         planet->AddComponent<MeshRenderer>(Primitives::Icosphere(ps), Material::Create());
