@@ -6,13 +6,14 @@
 
 namespace engine {
 
-using AssertHandler = std::function<void(std::string_view expr, std::string_view message, const char* file, int line)>;
+using AssertHandler =
+    std::function<void(std::string_view expr, std::string_view message, const char* file, int line)>;
 void SetAssertHandler(AssertHandler handler);
 void AssertFailed(std::string_view expr, std::string_view message, const char* file, int line);
 
 }  // namespace engine
 
-#define ENGINE_ASSERT(cond, msg)                                                  \
-    do {                                                                          \
-        if (!(cond)) ::engine::AssertFailed(#cond, (msg), __FILE__, __LINE__);    \
+#define ENGINE_ASSERT(cond, msg)                                               \
+    do {                                                                       \
+        if (!(cond)) ::engine::AssertFailed(#cond, (msg), __FILE__, __LINE__); \
     } while (0)

@@ -1,23 +1,37 @@
 #include "platform/log/Log.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <mutex>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <system_error>
+#include <vector>
+
 #include "platform/log/Assert.h"
+#include "platform/time/Clock.h"
 
 namespace engine {
 namespace {
 
+bool ColourTerminal() {
+    if (isatty(2) == 0) return false;
+    if (const char* nc = std::getenv("NO_COLOR"); nc && *nc) return false;
+    const char* term = std::getenv("TERM");
+    return !(term && std::string_view(term) == "dumb");
+}
+
 struct LogState {
-    std::mutex mutex;
+    std::recursive_mutex mutex;
     LogLevel minLevel = LogLevel::Info;
     Log::Sink sink;
     std::ofstream file;
+    std::string filePath;
     bool echo = true;
-    bool tty = isatty(2) != 0;
+    bool tty = ColourTerminal();
     LogState() {
         if (const char* v = std::getenv("ORBIT_MINERS_LOG"); v && std::string_view(v) == "debug")
             minLevel = LogLevel::Debug;
@@ -31,20 +45,56 @@ LogState& State() {
 
 const char* LevelName(LogLevel l) {
     switch (l) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
 
-// Recognised tags; anything else between < and > is left as text.
-bool IsTagName(std::string_view name) {
-    if (!name.empty() && name[0] == '/') name.remove_prefix(1);
-    auto eq = name.find('=');
-    if (eq != std::string_view::npos) name = name.substr(0, eq);
-    return name == "color" || name == "b" || name == "i" || name == "size";
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+enum class TagKind { None, Color, Bold, Italic, Size };
+
+struct Tag {
+    TagKind kind = TagKind::None;
+    bool closing = false;
+    std::string_view value;
+};
+
+Tag ParseTag(std::string_view inner) {
+    Tag t;
+    if (!inner.empty() && inner[0] == '/') {
+        t.closing = true;
+        inner.remove_prefix(1);
+    }
+    auto eq = inner.find('=');
+    std::string_view name = inner.substr(0, eq);
+    if (eq != std::string_view::npos) t.value = inner.substr(eq + 1);
+    if (t.closing && eq != std::string_view::npos) return {};
+    if (EqualsNoCase(name, "color"))
+        t.kind = TagKind::Color;
+    else if (name == "b")
+        t.kind = TagKind::Bold;
+    else if (name == "i")
+        t.kind = TagKind::Italic;
+    else if (EqualsNoCase(name, "size"))
+        t.kind = TagKind::Size;
+    // <b=1>, <color> without a value: not ours.
+    if ((t.kind == TagKind::Bold || t.kind == TagKind::Italic) && eq != std::string_view::npos) return {};
+    if ((t.kind == TagKind::Color || t.kind == TagKind::Size) && !t.closing && t.value.empty()) return {};
+    return t;
 }
 
 std::string AnsiForColor(std::string_view value) {
@@ -53,60 +103,98 @@ std::string AnsiForColor(std::string_view value) {
         int r, g, b;
     };
     static constexpr Named kNamed[] = {
-        {"red", 255, 0, 0},     {"green", 0, 255, 0},   {"blue", 0, 0, 255},      {"yellow", 255, 235, 4},
-        {"cyan", 0, 255, 255},  {"magenta", 255, 0, 255}, {"white", 255, 255, 255}, {"black", 0, 0, 0},
-        {"orange", 255, 165, 0}, {"grey", 128, 128, 128}, {"gray", 128, 128, 128},  {"purple", 128, 0, 128},
-        {"lime", 0, 255, 0},
+        {"red", 255, 0, 0},       {"green", 0, 255, 0},      {"blue", 0, 0, 255},
+        {"yellow", 255, 235, 4},  {"cyan", 0, 255, 255},     {"magenta", 255, 0, 255},
+        {"white", 255, 255, 255}, {"black", 0, 0, 0},        {"orange", 255, 165, 0},
+        {"grey", 128, 128, 128},  {"gray", 128, 128, 128},   {"purple", 128, 0, 128},
+        {"lime", 0, 255, 0},      {"brown", 165, 42, 42},    {"teal", 0, 128, 128},
+        {"navy", 0, 0, 128},      {"silver", 192, 192, 192}, {"maroon", 128, 0, 0},
+        {"olive", 128, 128, 0},
     };
     if (!value.empty() && (value.front() == '"' || value.front() == '\'')) value.remove_prefix(1);
     if (!value.empty() && (value.back() == '"' || value.back() == '\'')) value.remove_suffix(1);
     int r = 255, g = 255, b = 255;
-    if (!value.empty() && value[0] == '#' && value.size() >= 7) {
-        auto hex = [&](size_t i) { return static_cast<int>(std::strtol(std::string(value.substr(i, 2)).c_str(), nullptr, 16)); };
-        r = hex(1), g = hex(3), b = hex(5);
+    auto hexDigit = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    if (value.size() >= 7 && value[0] == '#') {
+        int d[6];
+        bool ok = true;
+        for (int i = 0; i < 6; ++i) ok &= (d[i] = hexDigit(value[static_cast<size_t>(i) + 1])) >= 0;
+        if (ok) r = d[0] * 16 + d[1], g = d[2] * 16 + d[3], b = d[4] * 16 + d[5];
     } else {
         for (const auto& n : kNamed)
-            if (n.name == value) r = n.r, g = n.g, b = n.b;
+            if (EqualsNoCase(n.name, value)) r = n.r, g = n.g, b = n.b;
     }
     return fmt::format("\x1b[38;2;{};{};{}m", r, g, b);
 }
 
-template <typename OnTag>
-std::string Transform(std::string_view text, OnTag onTag) {
-    std::string out;
-    out.reserve(text.size());
-    size_t i = 0;
+// Calls onText for plain runs and onTag for recognised tags.
+template <typename OnText, typename OnTag>
+void Walk(std::string_view text, OnText onText, OnTag onTag) {
+    size_t i = 0, runStart = 0;
     while (i < text.size()) {
         if (text[i] == '<') {
             auto close = text.find('>', i);
             if (close != std::string_view::npos) {
-                auto name = text.substr(i + 1, close - i - 1);
-                if (IsTagName(name)) {
-                    out += onTag(name);
-                    i = close + 1;
+                Tag t = ParseTag(text.substr(i + 1, close - i - 1));
+                if (t.kind != TagKind::None) {
+                    onText(text.substr(runStart, i - runStart));
+                    onTag(t);
+                    i = runStart = close + 1;
                     continue;
                 }
             }
         }
-        out += text[i++];
+        ++i;
     }
-    return out;
+    onText(text.substr(runStart));
+}
+
+std::string UtcStamp() {
+    return Clock::Current().UtcNow().ToIsoString();
 }
 
 }  // namespace
 
 std::string Log::StripTags(std::string_view text) {
-    return Transform(text, [](std::string_view) { return std::string(); });
+    std::string out;
+    out.reserve(text.size());
+    Walk(
+        text, [&](std::string_view run) { out += run; }, [](const Tag&) {});
+    return out;
 }
 
 std::string Log::TagsToAnsi(std::string_view text) {
-    return Transform(text, [](std::string_view tag) -> std::string {
-        if (tag.rfind("color=", 0) == 0) return AnsiForColor(tag.substr(6));
-        if (tag == "b") return "\x1b[1m";
-        if (tag == "i") return "\x1b[3m";
-        if (tag == "/b" || tag == "/i" || tag == "/color") return "\x1b[0m";
-        return std::string();
-    });
+    std::string out;
+    out.reserve(text.size() + 16);
+    // Open styles, innermost last: closing one resets and re-applies the rest,
+    // so "<color=red>a <b>b</b> c</color>" keeps c red.
+    std::vector<std::pair<TagKind, std::string>> open;
+    Walk(
+        text, [&](std::string_view run) { out += run; },
+        [&](const Tag& t) {
+            if (t.kind == TagKind::Size) return;  // no size on a terminal
+            if (!t.closing) {
+                std::string code = t.kind == TagKind::Color  ? AnsiForColor(t.value)
+                                   : t.kind == TagKind::Bold ? "\x1b[1m"
+                                                             : "\x1b[3m";
+                out += code;
+                open.emplace_back(t.kind, std::move(code));
+                return;
+            }
+            for (size_t k = open.size(); k-- > 0;)
+                if (open[k].first == t.kind) {
+                    open.erase(open.begin() + static_cast<std::ptrdiff_t>(k));
+                    out += "\x1b[0m";
+                    for (const auto& o : open) out += o.second;
+                    return;
+                }
+        });
+    if (!open.empty()) out += "\x1b[0m";
+    return out;
 }
 
 void Log::Write(LogLevel level, std::string_view message) {
@@ -116,12 +204,14 @@ void Log::Write(LogLevel level, std::string_view message) {
     if (s.sink) s.sink(level, message);
     std::string plain = StripTags(message);
     if (s.file.is_open()) {
-        s.file << '[' << LevelName(level) << "] " << plain << '\n';
+        s.file << UtcStamp() << " [" << LevelName(level) << "] " << plain << '\n';
         s.file.flush();
     }
     if (s.echo) {
         if (s.tty) {
-            const char* c = level == LogLevel::Error ? "\x1b[31m" : level == LogLevel::Warning ? "\x1b[33m" : "";
+            const char* c = level == LogLevel::Error     ? "\x1b[31m"
+                            : level == LogLevel::Warning ? "\x1b[33m"
+                                                         : "";
             std::string body = TagsToAnsi(message);
             std::fprintf(stderr, "%s[%s]\x1b[0m %s\x1b[0m\n", c, LevelName(level), body.c_str());
         } else {
@@ -134,16 +224,34 @@ void Log::SetMinLevel(LogLevel level) {
     std::lock_guard lock(State().mutex);
     State().minLevel = level;
 }
-LogLevel Log::MinLevel() { return State().minLevel; }
+LogLevel Log::MinLevel() {
+    return State().minLevel;
+}
 
-void Log::SetFile(const std::string& path) {
+bool Log::SetFile(const std::string& path) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file.is_open()) s.file.close();
-    if (!path.empty()) {
-        s.file.open(path, std::ios::app);
-        if (!s.file) std::fprintf(stderr, "[warning] cannot open log file %s\n", path.c_str());
+    s.file.clear();
+    s.filePath.clear();
+    if (path.empty()) return true;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path p(path);
+    if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+    if (fs::exists(p, ec)) fs::rename(p, p.string() + ".1", ec);  // keep the previous run's log
+    s.file.open(path, std::ios::trunc);
+    if (!s.file) {
+        std::fprintf(stderr, "[warning] cannot open the log file %s\n", path.c_str());
+        return false;
     }
+    s.filePath = path;
+    return true;
+}
+
+std::string Log::FilePath() {
+    std::lock_guard lock(State().mutex);
+    return State().filePath;
 }
 
 void Log::SetSink(Sink sink) {
@@ -163,7 +271,9 @@ AssertHandler& Handler() {
 }
 }  // namespace
 
-void SetAssertHandler(AssertHandler handler) { Handler() = std::move(handler); }
+void SetAssertHandler(AssertHandler handler) {
+    Handler() = std::move(handler);
+}
 
 void AssertFailed(std::string_view expr, std::string_view message, const char* file, int line) {
     if (Handler()) {

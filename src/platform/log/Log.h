@@ -36,15 +36,23 @@ public:
     // Lines below this level are dropped (default Info; ORBIT_MINERS_LOG=debug lowers it).
     static void SetMinLevel(LogLevel level);
     static LogLevel MinLevel();
-    // Also append every line (tags stripped) to this file; empty closes it.
-    static void SetFile(const std::string& path);
+    // Also write every line (tags stripped, UTC time first) to this file; its
+    // folder is created, and a log left by the previous run is kept as
+    // "<path>.1". Empty closes the file. For the game: Storage::LogFilePath().
+    // Returns false (one warning on stderr) when the file cannot be opened.
+    static bool SetFile(const std::string& path);
+    static std::string FilePath();
     // Tests capture lines here; the sink sees the raw message with its tags.
+    // A line the sink logs itself is written too (the lock is re-entrant).
     using Sink = std::function<void(LogLevel, std::string_view)>;
     static void SetSink(Sink sink);
     // Keeps stderr quiet (headless tests) while the sink and file still receive lines.
     static void SetEchoToStderr(bool echo);
 
     // Rich-text helpers, public so the game's logger and tests can use them.
+    // Known tags: <color=name|#rrggbb[aa]>, <b>, <i>, <size=n> and their
+    // closing forms; anything else in angle brackets is text. Colour goes to a
+    // terminal only (not with NO_COLOR set or TERM=dumb).
     static std::string StripTags(std::string_view text);
     static std::string TagsToAnsi(std::string_view text);
 };
