@@ -19,6 +19,12 @@ namespace engine {
 UiSystem::UiSystem() {
     canvases_.reserve(16);
     hits_.reserve(256);
+    // Made here, not on first use inside a frame phase, where adding a system would shift the list being
+    // walked.
+    if (Runtime* rt = Runtime::Current()) {
+        input_ = &rt->GetOrAddSystem<InputSystem>();
+        frame_ = &rt->GetOrAddSystem<UiFrame>();
+    }
 }
 
 UiSystem& UiSystem::Current() {
