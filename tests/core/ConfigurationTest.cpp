@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "CoreTest.h"
+#include "core/BuildSettingsData.h"
+#include "core/DataAssets.h"
+#include "core/TransitionSettings.h"
+#include "core/WeaponData.h"
+
+namespace {
+
+class Configuration : public CoreTest {
+protected:
+    void UseAssetsDir(const std::filesystem::path& dir) {
+        ::setenv("ORBIT_MINERS_ASSETS", dir.c_str(), 1);
+        UnloadConfiguration();
+    }
+    void TearDown() override {
+        ::unsetenv("ORBIT_MINERS_ASSETS");
+        CoreTest::TearDown();
+    }
+};
+
+TEST_F(Configuration, NamedSingletonsLoadOnceAndStay) {
+    GameSettings* a = GameSettings::GetInstance();
+    a->levelCount = 99;
+    EXPECT_EQ(GameSettings::GetInstance(), a);
+    EXPECT_EQ(GameSettings::GetInstance()->levelCount, 99);
+    EXPECT_EQ(vantro::GlobalData::GetInstance(), vantro::GlobalData::GetInstance());
+    EXPECT_EQ(vantro::GlobalData::GameData(), vantro::GlobalData::GetInstance()->gameData);
+    EXPECT_EQ(vantro::GlobalData::GetActiveGameSettings(), vantro::GlobalData::AndroidBuildSettings());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Configuration, ShippedAssetsHoldWhatTheLevelsNeed) {
+    const GameData& g = data();
+    ASSERT_EQ(g.SceneFirstOpenCheckerStructs.size(), 2u);
+    EXPECT_TRUE(g.SceneFirstOpenCheckerStructs[0].IsFirstOpenedComplete);
+    EXPECT_EQ(g.WillOpenPartSettings.size(), 3u);
+    ASSERT_EQ(g.WeaponsSettings.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(static_cast<int>(g.WeaponsSettings[i].weaponType), i);
+        EXPECT_EQ(g.WeaponsSettings[i].isUnlocked, i == 0);
+    }
+    EXPECT_EQ(g.PlayerActiveWeapon, WeaponType::STAR_BLASTER);
+    for (const auto& inc : EnumValues<PlayerIncrementalType>())
+        EXPECT_NE(const_cast<GameData&>(g).FindIncremental(inc.value), nullptr);
+    for (const auto& planet : EnumValues<PlanetType>()) {
+        const GameDataMineSettings* mine = const_cast<GameData&>(g).FindMineSettings(planet.value);
+        ASSERT_NE(mine, nullptr);
+        EXPECT_EQ(mine->MiningAreaControls.size(), 10u);
+        EXPECT_EQ(
+            static_cast<int>(g.GameDataWorkersSettings.at(static_cast<size_t>(planet.value)).PlanetType),
+            static_cast<int>(planet.value));
+    }
+    for (const char* level : {"BaseLevel_1", "BaseLevel_2"}) {
+        const auto* rescue = const_cast<GameData&>(g).FindRescuedWorkers(level);
+        ASSERT_NE(rescue, nullptr);
+        EXPECT_EQ(rescue->RescuedWorkersSaveSettings.size(), 2u);
+    }
+    ASSERT_EQ(g.bossSaveData.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(static_cast<int>(g.bossSaveData[i].bossType), i);
+    ASSERT_EQ(g.GameDataTutorialSettings.size(), 2u);
+    EXPECT_EQ(g.GameDataTutorialSettings[0].LevelType, LevelType::BASE);
+    for (auto t : {TutorialInfoType::JUMP_INTO_SPACE, TutorialInfoType::SELL_HUNTED_ALIEN_STARS,
+                   TutorialInfoType::UPGRADE_FUEL_AND_GEAR})
+        EXPECT_NE(const_cast<GameData&>(g).FindTutorial(LevelType::BASE, t), nullptr);
+    for (auto t : {TutorialInfoType::CATCH_THE_ALIENS, TutorialInfoType::GO_HIGHER_TO_HUNT_ALIENS,
+                   TutorialInfoType::KILL_THE_BOSS_AND_GET_THE_LAUNCHER_FIRE,
+                   TutorialInfoType::KILL_THE_BOSS_AND_GET_THE_LAUNCHER_POISON,
+                   TutorialInfoType::KILL_THE_BOSS_AND_GET_THE_LAUNCHER_ELECTRIC})
+        EXPECT_NE(const_cast<GameData&>(g).FindTutorial(LevelType::SURVIVOR, t), nullptr);
+    EXPECT_TRUE(g.haptic);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Configuration, MissingAssetsServeBuiltInValuesWithOneLineEach) {
+    UseAssetsDir(dataDir);  // holds no configuration
+    const GameSettings& s = *GameSettings::GetInstance();
+    EXPECT_EQ(s.splashDuration, 2.f);
+    EXPECT_EQ(s.levelCount, 10);
+    EXPECT_EQ(s.startLevelOnLoop, 1);
+    EXPECT_EQ(s.tutorialLevelCount, 3);
+    EXPECT_EQ(s.transitionFadeTime, 0.f);
+    EXPECT_FALSE(vantro::SceneTransitionKit::TransitionSettings::TransitionEnabled());
+    GameSettings::GetInstance();
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("GameSettings"), std::string::npos);
+}
+
+TEST_F(Configuration, MalformedAndOutOfRangeValuesAreRepaired) {
+    std::filesystem::create_directories(dataDir / "config");
+    WriteText(dataDir / "config" / "GameSettings.json",
+              R"({"splashDuration":-3,"transitionFadeTime":"slow"})");
+    WriteText(dataDir / "config" / "MoneySettings.json", R"({"defaultDecimals":40,"symbol":"€"})");
+    UseAssetsDir(dataDir);
+    EXPECT_EQ(GameSettings::GetInstance()->splashDuration, 0.f);
+    EXPECT_EQ(GameSettings::GetInstance()->transitionFadeTime, 0.f);
+    EXPECT_EQ(vantro::MoneyKit::MoneySettings::DefaultDecimals(), 9);
+    EXPECT_EQ(vantro::MoneyKit::MoneySettings::Symbol(), "€");
+    EXPECT_EQ(warnings.size(), 1u);  // the wrong-typed fade time
+    EXPECT_EQ(errors.size(), 2u);    // the negative splash and the decimals
+}
+
+TEST_F(Configuration, TransitionEnabledThreshold) {
+    GameSettings& s = *GameSettings::GetInstance();
+    using vantro::SceneTransitionKit::TransitionSettings;
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    s.transitionFadeTime = 7 * tiny;
+    EXPECT_FALSE(TransitionSettings::TransitionEnabled());
+    s.transitionFadeTime = 8 * tiny;
+    EXPECT_TRUE(TransitionSettings::TransitionEnabled());
+    s.transitionFadeTime = -0.5f;
+    EXPECT_TRUE(TransitionSettings::TransitionEnabled());
+}
+
+TEST_F(Configuration, WeaponHandlesResolveOnlyWithinTheProcess) {
+    std::filesystem::create_directories(dataDir / "config");
+    WriteText(
+        dataDir / "config" / "WeaponData_Test.json",
+        R"({"weaponType":2,"unlockCost":500,"weaponUpgrades":[{"damage":3,"fireRate":0.4,"range":12,"upgradeCost":50}]})");
+    UseAssetsDir(dataDir);
+    WeaponData* w = DataAssets::Get<WeaponData>("WeaponData_Test");
+    EXPECT_EQ(DataAssets::Get<WeaponData>("WeaponData_Test"), w);
+    EXPECT_EQ(w->weaponType, WeaponType::QUANTUM_DISRUPTOR);
+    ASSERT_EQ(w->weaponUpgrades.size(), 1u);
+    EXPECT_EQ(w->weaponUpgrades[0].fireRate, 0.4f);
+    GameData g;
+    g.WeaponsSettings.push_back({});
+    g.WeaponsSettings[0].weaponData = w;
+    const std::string text = g.ToJson();
+    EXPECT_NE(text.find("\"weaponData\":{\"instanceID\":" + std::to_string(w->instanceID) + "}"),
+              std::string::npos);
+    GameData back;
+    JsonNode node;
+    std::string error;
+    ASSERT_TRUE(JsonNode::Parse(text, node, error));
+    back.FromJson(node, "test");
+    EXPECT_EQ(back.WeaponsSettings[0].weaponData, w);
+    DataAssets::UnloadAll();  // a new process: the handle means nothing
+    back.FromJson(node, "test");
+    EXPECT_EQ(back.WeaponsSettings[0].weaponData, nullptr);
+}
+
+}  // namespace
