@@ -3,12 +3,18 @@
 #include <string>
 
 #include "core/GameEnums.h"
+#include "core/GameManager.h"
+#include "core/MultiTouchManager.h"
 #include "core/SplashCanvas.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 
-void CoreScenes::AddLevelManagers() {}
+void CoreScenes::AddLevelManagers(LevelType levelType) {
+    engine::GameObject* managers = engine::GameObject::Create("GameManager");
+    managers->AddComponent<GameManager>()->levelType = levelType;
+    engine::GameObject::Create("MultiTouchManager")->AddComponent<MultiTouchManager>();
+}
 
 void CoreScenes::Register(engine::SceneManager& scenes) {
     scenes.Register(std::string(kSplashScene), [](engine::Scene&) {
@@ -17,6 +23,7 @@ void CoreScenes::Register(engine::SceneManager& scenes) {
     for (const auto& level : EnumValues<LevelNames>()) {
         const std::string name(level.name);
         if (scenes.IsRegistered(name)) continue;
-        scenes.Register(name, [](engine::Scene&) { AddLevelManagers(); });
+        const LevelType type = name.rfind("Base", 0) == 0 ? LevelType::BASE : LevelType::SURVIVOR;
+        scenes.Register(name, [type](engine::Scene&) { AddLevelManagers(type); });
     }
 }

@@ -3,6 +3,8 @@
 // and the four levels, named after LevelNames.
 #include <string_view>
 
+#include "core/GameEnums.h"
+
 namespace engine {
 class SceneManager;
 }
@@ -16,6 +18,7 @@ public:
     // before the levels' own builders exist. The app calls this at start-up,
     // after the levels have registered theirs.
     static void Register(engine::SceneManager& scenes);
-    // The per-level objects every level scene holds (the game manager).
-    static void AddLevelManagers();
+    // The per-level objects every level scene holds: the game manager and the
+    // three-finger test money.
+    static void AddLevelManagers(LevelType levelType);
 };

@@ -1,64 +1,16 @@
 #include "core/SaveManager.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "core/GameData.h"
 #include "core/JsonNode.h"
 #include "platform/log/Log.h"
+#include "platform/storage/Storage.h"
 #include "platform/time/DateTime.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-fs::path DataDir() {
-    if (const char* env = std::getenv("ORBIT_MINERS_DATA_DIR"); env && *env) return env;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "orbit-miners";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return fs::path(home) / ".local" / "share" / "orbit-miners";
-    return fs::path(".") / "orbit-miners";
-}
-
-bool WriteAtomic(const fs::path& path, const std::string& text, std::string& error) {
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    const fs::path temp = path.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = std::generic_category().message(errno);
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = std::generic_category().message(errno);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        error = std::generic_category().message(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        error = ec.message();
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
-}
 
 // "20240501T123000Z": the UTC moment in a form fit for a file name.
 std::string UtcStamp() {
@@ -90,21 +42,10 @@ enum class ReadResult { Missing, Loaded, Unreadable };
 
 // Parses the whole file first, so an unreadable one leaves the record untouched.
 ReadResult ReadRecord(const fs::path& path, GameData& gameData, std::string& why) {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return ReadResult::Missing;
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec) {
-        why = ec.message();
-        return ReadResult::Unreadable;
-    }
-    if (size > SaveManager::kMaxSaveBytes) {
-        why = "larger than " + std::to_string(SaveManager::kMaxSaveBytes) + " bytes";
-        return ReadResult::Unreadable;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) {
-        why = "cannot be read";
+    if (!engine::Storage::Exists(path)) return ReadResult::Missing;
+    std::string text;
+    if (!engine::Storage::ReadText(path, text)) {
+        why = "it cannot be read";
         return ReadResult::Unreadable;
     }
     return SaveManager::ReadFromText(text, gameData, path.filename().string(), why) ? ReadResult::Loaded
@@ -134,7 +75,7 @@ bool SaveManager::ReadFromText(std::string_view text, GameData& gameData, std::s
 }
 
 std::string SaveManager::SavePath() {
-    return (DataDir() / kFileName).string();
+    return engine::Storage::PathInDataDir(kFileName).string();
 }
 std::string SaveManager::BackupPath() {
     return SavePath() + ".bak";
@@ -148,10 +89,8 @@ bool SaveManager::SaveData(GameData& gameData) {
         fs::rename(main, BackupPath(), ec);
         if (ec) engine::Log::Warn("Save: could not keep {} as the backup: {}", main.string(), ec.message());
     }
-    std::string error;
-    if (!WriteAtomic(main, text, error)) {
-        engine::Log::Error("Save: writing {} failed: {}; progress since the last save is only in memory",
-                           main.string(), error);
+    if (!engine::Storage::WriteText(main, text)) {
+        engine::Log::Warn("Save: progress since the last good save is kept in memory only");
         return false;
     }
     return true;

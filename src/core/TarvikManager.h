@@ -39,5 +39,5 @@ public:
         std::atomic<std::shared_ptr<const List>> list_{std::make_shared<const List>()};
         std::atomic<Token> next_{0};
     };
-    static inline InterstitialEvent OnInterstitialTriggered;
+    static InterstitialEvent OnInterstitialTriggered;
 };

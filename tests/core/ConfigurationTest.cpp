@@ -76,7 +76,7 @@ TEST_F(Configuration, ShippedAssetsHoldWhatTheLevelsNeed) {
 }
 
 TEST_F(Configuration, MissingAssetsServeBuiltInValuesWithOneLineEach) {
-    UseAssetsDir(dataDir);  // holds no configuration
+    UseAssetsDir(dataPath);  // holds no configuration
     const GameSettings& s = *GameSettings::GetInstance();
     EXPECT_EQ(s.splashDuration, 2.f);
     EXPECT_EQ(s.levelCount, 10);
@@ -90,11 +90,11 @@ TEST_F(Configuration, MissingAssetsServeBuiltInValuesWithOneLineEach) {
 }
 
 TEST_F(Configuration, MalformedAndOutOfRangeValuesAreRepaired) {
-    std::filesystem::create_directories(dataDir / "config");
-    WriteText(dataDir / "config" / "GameSettings.json",
+    std::filesystem::create_directories(dataPath / "config");
+    WriteText(dataPath / "config" / "GameSettings.json",
               R"({"splashDuration":-3,"transitionFadeTime":"slow"})");
-    WriteText(dataDir / "config" / "MoneySettings.json", R"({"defaultDecimals":40,"symbol":"€"})");
-    UseAssetsDir(dataDir);
+    WriteText(dataPath / "config" / "MoneySettings.json", R"({"defaultDecimals":40,"symbol":"€"})");
+    UseAssetsDir(dataPath);
     EXPECT_EQ(GameSettings::GetInstance()->splashDuration, 0.f);
     EXPECT_EQ(GameSettings::GetInstance()->transitionFadeTime, 0.f);
     EXPECT_EQ(vantro::MoneyKit::MoneySettings::DefaultDecimals(), 9);
@@ -116,11 +116,11 @@ TEST_F(Configuration, TransitionEnabledThreshold) {
 }
 
 TEST_F(Configuration, WeaponHandlesResolveOnlyWithinTheProcess) {
-    std::filesystem::create_directories(dataDir / "config");
+    std::filesystem::create_directories(dataPath / "config");
     WriteText(
-        dataDir / "config" / "WeaponData_Test.json",
+        dataPath / "config" / "WeaponData_Test.json",
         R"({"weaponType":2,"unlockCost":500,"weaponUpgrades":[{"damage":3,"fireRate":0.4,"range":12,"upgradeCost":50}]})");
-    UseAssetsDir(dataDir);
+    UseAssetsDir(dataPath);
     WeaponData* w = DataAssets::Get<WeaponData>("WeaponData_Test");
     EXPECT_EQ(DataAssets::Get<WeaponData>("WeaponData_Test"), w);
     EXPECT_EQ(w->weaponType, WeaponType::QUANTUM_DISRUPTOR);

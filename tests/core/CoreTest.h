@@ -1,7 +1,7 @@
 #pragma once
-// Game-core fixture: a fresh runtime, a temporary data directory, the shipped
-// configuration loaded anew and the core scenes registered.
-#include <cstdlib>
+// Game-core fixture: the engine fixture (fresh runtime, temporary data
+// directory, recording sinks) plus the shipped configuration loaded anew and
+// the core scenes registered.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,20 +20,13 @@ class CoreTest : public engine::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir = std::filesystem::temp_directory_path() / ("om-core-" + std::to_string(::getpid()) + "-" +
-                                                            info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
-        ::setenv("ORBIT_MINERS_DATA_DIR", dataDir.c_str(), 1);
+        dataPath = dataDir.path();
         UnloadConfiguration();
         CoreScenes::Register(runtime().Scenes());
     }
     void TearDown() override {
         EngineTest::TearDown();
         UnloadConfiguration();
-        std::filesystem::remove_all(dataDir);
-        ::unsetenv("ORBIT_MINERS_DATA_DIR");
     }
     static void UnloadConfiguration() {
         vantro::GlobalData::Unload();
@@ -45,7 +38,7 @@ protected:
     }
 
     GameData& data() { return *vantro::GlobalData::GameData(); }
-    std::filesystem::path SaveFile() const { return dataDir / "GameData.txt"; }
+    std::filesystem::path SaveFile() const { return dataPath / "GameData.txt"; }
     static std::string ReadText(const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);
         std::ostringstream s;
@@ -57,5 +50,6 @@ protected:
     }
     const std::string& ActiveScene() { return runtime().Scenes().ActiveSceneName(); }
 
-    std::filesystem::path dataDir;
+    // The fixture's temporary data directory (Storage::DataDir()).
+    std::filesystem::path dataPath;
 };

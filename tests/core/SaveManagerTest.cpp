@@ -12,11 +12,11 @@ class SaveManagerTest : public CoreTest {
 protected:
     std::vector<std::filesystem::path> CorruptCopies() {
         std::vector<std::filesystem::path> out;
-        for (const auto& e : std::filesystem::directory_iterator(dataDir))
+        for (const auto& e : std::filesystem::directory_iterator(dataPath))
             if (e.path().filename().string().find(".corrupt-") != std::string::npos) out.push_back(e.path());
         return out;
     }
-    std::filesystem::path Backup() const { return dataDir / "GameData.txt.bak"; }
+    std::filesystem::path Backup() const { return dataPath / "GameData.txt.bak"; }
     std::string Defaults() { return ReadText(std::string(OM_SOURCE_DIR) + "/assets/config/GameData.json"); }
 };
 
@@ -35,7 +35,7 @@ TEST_F(SaveManagerTest, EverySaveKeepsThePreviousFileAsBackup) {
     ASSERT_TRUE(SaveManager::SaveData(data()));
     EXPECT_EQ(ReadText(Backup()), first);
     EXPECT_NE(ReadText(SaveFile()).find("\"money\":2}"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(dataDir / "GameData.txt.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(dataPath / "GameData.txt.tmp"));
 }
 
 TEST_F(SaveManagerTest, OlderFileWithFewerKeysAndShorterListsAndUnknownKeys) {
@@ -62,8 +62,8 @@ TEST_F(SaveManagerTest, UnreadableMainFileFallsBackToTheBackupAndIsKeptAside) {
                  {"garbage", "\x01\x02\xff"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
+        std::filesystem::remove_all(dataPath);
+        std::filesystem::create_directories(dataPath);
         UnloadConfiguration();
         errors.clear();
 
@@ -108,14 +108,15 @@ TEST_F(SaveManagerTest, InterruptedSaveLeavesOnlyTheBackupWhichIsUsed) {
 }
 
 TEST_F(SaveManagerTest, UnwritableDirectoryFailsLoudlyAndKeepsMemory) {
-    std::filesystem::remove_all(dataDir);
-    WriteText(dataDir, "a file where the directory should be");
+    std::filesystem::remove_all(dataPath);
+    WriteText(dataPath, "a file where the directory should be");
     data().money = 5.f;
     EXPECT_FALSE(SaveManager::SaveData(data()));
     EXPECT_EQ(data().money, 5.f);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("only in memory"), std::string::npos);
-    std::filesystem::remove(dataDir);
+    EXPECT_EQ(errors.size(), 1u);  // the file system's refusal
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("in memory only"), std::string::npos);
+    std::filesystem::remove(dataPath);
 }
 
 TEST_F(SaveManagerTest, FullRecordRoundTripThroughTheFile) {
