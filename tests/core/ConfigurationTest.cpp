@@ -3,7 +3,13 @@
 #include <limits>
 
 #include "CoreTest.h"
+#include "core/BossData.h"
 #include "core/BuildSettingsData.h"
+#include "core/ColorData.h"
+#include "core/EnemyData.h"
+#include "core/MiningAreaData.h"
+#include "core/PlayerIncrementalData.h"
+#include "core/WorkerData.h"
 #include "core/DataAssets.h"
 #include "core/TransitionSettings.h"
 #include "core/WeaponData.h"
@@ -73,6 +79,31 @@ TEST_F(Configuration, ShippedAssetsHoldWhatTheLevelsNeed) {
         EXPECT_NE(const_cast<GameData&>(g).FindTutorial(LevelType::SURVIVOR, t), nullptr);
     EXPECT_TRUE(g.haptic);
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Configuration, ShippedDataAssetsLoadWithTheShapeTheLevelsNeed) {
+    for (const auto& kind : EnumValues<PlayerIncrementalType>()) {
+        const auto* inc =
+            DataAssets::Get<PlayerIncrementalData>("PlayerIncrementalData_" + std::string(kind.name));
+        EXPECT_EQ(inc->settings.IncrementalUseType, IncrementalUseType::MANUAL);
+        ASSERT_GE(inc->settings.IncrementalManualSettings.size(), 2u) << kind.name;
+        // Level 0 of the table is the value a new game starts with.
+        EXPECT_EQ(inc->settings.IncrementalManualSettings[0].IncrementalNextValue,
+                  data().FindIncremental(kind.value)->Value)
+            << kind.name;
+    }
+    for (const auto& weapon : EnumValues<WeaponType>()) {
+        const WeaponData* w = DataAssets::Get<WeaponData>("WeaponData_" + std::string(weapon.name));
+        EXPECT_EQ(w->weaponType, weapon.value);
+        EXPECT_GE(w->weaponUpgrades.size(), 2u) << weapon.name;
+        EXPECT_NE(w->instanceID, 0);
+    }
+    const MiningAreaData* mining = DataAssets::Get<MiningAreaData>("MiningAreaData");
+    EXPECT_GE(mining->MininAreaDataVariables.size(), 2u);
+    EXPECT_GT(mining->GainRepeatRate, 0.f);
+    EXPECT_GT(DataAssets::Get<WorkerData>("WorkerData")->SpeedSettings.BaseValue, 0.f);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(Configuration, MissingAssetsServeBuiltInValuesWithOneLineEach) {
