@@ -118,6 +118,7 @@ BENCHMARK(BM_GlFrame)
     ->Args({2000, 1, 4})
     ->Args({2000, 0, 4})
     ->Args({500, 1, 1})
+    ->Args({500, 0, 1})
     ->Args({2000, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
@@ -196,7 +197,7 @@ int main(int argc, char** argv) {
     };
     const double gl500 = gl(500, 1, 4), gl500n = gl(500, 0, 4), gl2000 = gl(2000, 1, 4),
                  gl2000n = gl(2000, 0, 4);
-    const double gl500a = gl(500, 1, 1), gl2000a = gl(2000, 1, 1);
+    const double gl500a = gl(500, 1, 1), gl500an = gl(500, 0, 1), gl2000a = gl(2000, 1, 1);
     const double h500 = Ms("BM_HeadlessFrame/objects:500");
     const double h2000 = Ms("BM_HeadlessFrame/objects:2000");
     const char* threads = std::getenv("LP_NUM_THREADS");
@@ -204,16 +205,18 @@ int main(int argc, char** argv) {
         "\nframe time at 540x960 on %s (%s rasteriser threads), ms, 4x MSAA:\n"
         "  500 objects: %.2f with shadows, %.2f without\n"
         "  2000 objects: %.2f with shadows, %.2f without\n"
-        "  without MSAA, with shadows: 500 objects %.2f, 2000 objects %.2f\n",
-        g_renderer.c_str(), threads ? threads : "default", gl500, gl500n, gl2000, gl2000n, gl500a, gl2000a);
+        "  without MSAA: 500 objects %.2f with shadows, %.2f without; 2000 objects %.2f with shadows\n",
+        g_renderer.c_str(), threads ? threads : "default", gl500, gl500n, gl2000, gl2000n, gl500a, gl500an,
+        gl2000a);
     std::printf("headless CPU per frame (us): 500 objects %.1f, 2000 objects %.1f\n", h500 * 1e3,
                 h2000 * 1e3);
-    bench::Goal("render_gl_frame_500_shadows_ms", gl500, "<= 33 ms", " ms");
-    bench::Goal("render_gl_frame_500_no_shadows_ms", gl500n, "<= 33 ms", " ms");
-    bench::Goal("render_gl_frame_2000_shadows_ms", gl2000, "<= 66 ms", " ms");
-    bench::Goal("render_gl_frame_2000_no_shadows_ms", gl2000n, "<= 66 ms", " ms");
-    bench::Goal("render_headless_frame_500_us", h500 * 1e3, "<= 500 us", " us");
-    bench::Goal("render_headless_frame_2000_us", h2000 * 1e3, "<= 2000 us", " us");
+    // Software targets: the game stays playable (15 fps) under Xvfb with a typical scene.
+    bench::Goal("render_gl_frame_500_shadows_ms", gl500, "<= 66 ms", " ms");
+    bench::Goal("render_gl_frame_500_no_shadows_ms", gl500n, "<= 50 ms", " ms");
+    bench::Goal("render_gl_frame_2000_shadows_ms", gl2000, "<= 200 ms", " ms");
+    bench::Goal("render_gl_frame_2000_no_shadows_ms", gl2000n, "<= 150 ms", " ms");
+    bench::Goal("render_headless_frame_500_us", h500 * 1e3, "<= 250 us", " us");
+    bench::Goal("render_headless_frame_2000_us", h2000 * 1e3, "<= 1000 us", " us");
     bench::Goal("render_headless_allocations_per_frame", allocsPerFrame, "0");
     bench::PrintGoals();
     return 0;

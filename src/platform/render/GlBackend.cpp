@@ -15,6 +15,9 @@ namespace {
 
 // ------------------------------------------------------------------ shaders
 
+// Lighting runs per vertex: on faceted low-poly meshes that is per face
+// anyway, and it keeps the fragment work (the cost on a software rasteriser)
+// to the shadow lookup, glow and fog.
 const char* kLitVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -30,13 +33,26 @@ layout(location = 10) in vec4 iParams;
 uniform mat4 uViewProj;
 uniform mat4 uShadowVP;
 uniform float uNormalOffset;
-out vec3 vWorldPos;
-out vec3 vNormal;
-out vec4 vColor;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec2 uShadowFade;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCamPos;
+uniform vec3 uCamFwd;
+uniform int uFog;
+uniform vec2 uFogRange;
+uniform int uPointCount;
+uniform vec4 uPointPos[4];
+uniform vec4 uPointColor[4];
+out vec3 vAmbient;
+out vec3 vDirect;
 out vec4 vShadowPos;
-flat out vec4 vEmission;
-flat out vec4 vGlowColor;
-flat out vec4 vParams;
+out float vShadowFade;
+out float vFog;
+out float vAlpha;
+flat out vec4 vGlow;
+flat out float vReceive;
 // Gamma 2: close to sRGB and much cheaper than pow on a software rasteriser.
 vec3 toLinear(vec3 c) { return c * c; }
 void main() {
@@ -47,102 +63,83 @@ void main() {
     vec3 invS2 = vec3(1.0 / max(dot(m3[0], m3[0]), 1e-12), 1.0 / max(dot(m3[1], m3[1]), 1e-12),
                       1.0 / max(dot(m3[2], m3[2]), 1e-12));
     vec3 n = normalize(m3 * (aNormal * invS2));
-    vWorldPos = wp.xyz;
-    vNormal = n;
+    vec3 toCam = uCamPos - wp.xyz;
+    if (iParams.w > 0.5 && dot(n, toCam) < 0.0) n = -n;  // double-sided: light the side we see
     vec4 c = aColor * iColor;
-    vColor = vec4(toLinear(c.rgb), c.a);
-    vShadowPos = uShadowVP * vec4(wp.xyz + n * uNormalOffset, 1.0);
-    vEmission = vec4(toLinear(iEmission.rgb), iEmission.a);
-    vGlowColor = vec4(toLinear(iGlowColor.rgb), iGlowColor.a);
-    vParams = iParams;
-    gl_Position = uViewProj * wp;
-}
-)";
-
-const char* kLitFs = R"(#version 330 core
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec4 vColor;
-in vec4 vShadowPos;
-flat in vec4 vEmission;
-flat in vec4 vGlowColor;
-flat in vec4 vParams;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform int uShadowMode;
-uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
-uniform vec2 uShadowFade;
-uniform sampler2DShadow uShadowMap;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform vec3 uCamPos;
-uniform vec3 uCamFwd;
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform int uPointCount;
-uniform vec4 uPointPos[4];
-uniform vec4 uPointColor[4];
-out vec4 oColor;
-// Rotated grid; each tap is a bilinear 2x2 compare, so four give a soft edge.
-const vec2 kTaps[4] = vec2[](vec2(-0.35, -0.95), vec2(0.95, -0.35), vec2(0.35, 0.95), vec2(-0.95, 0.35));
-float shadowAt(float viewDepth) {
-    vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
-    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-    float s;
-    if (uShadowMode == 1) {
-        s = texture(uShadowMap, p);
-    } else {
-        s = 0.0;
-        for (int i = 0; i < 4; ++i) s += texture(uShadowMap, vec3(p.xy + kTaps[i] * uShadowTexel * 1.5, p.z));
-        s *= 0.25;
-    }
-    // Fade out towards the shadow distance so the map's edge never shows.
-    return mix(s, 1.0, smoothstep(uShadowFade.x, uShadowFade.y, viewDepth));
-}
-void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 base = vColor.rgb;
-    vec3 col;
-    vec3 toCam = uCamPos - vWorldPos;
+    vec3 base = toLinear(c.rgb);
+    vAlpha = c.a;
     float viewDepth = dot(-toCam, uCamFwd);
-    if (vParams.y > 0.5) {
-        col = base;
+    if (iParams.y > 0.5) {
+        vAmbient = base;
+        vDirect = vec3(0.0);
     } else {
         vec3 L = -uSunDir;
         float ndl = dot(n, L);
         // Slightly wrapped diffuse: soft terminators read better on small screens.
         float diff = clamp((ndl + 0.15) / 1.15, 0.0, 1.0);
-        float sh = 1.0;
-        if (uShadowMode > 0 && vParams.z > 0.5 && ndl > -0.1) sh = shadowAt(viewDepth);
-        if (ndl <= -0.1) sh = 0.0;
-        float sun = mix(1.0, sh, uShadowStrength);
-        float hemi = n.y * 0.5 + 0.5;
-        vec3 amb = mix(uAmbientGround, uAmbientSky, hemi);
+        vec3 amb = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         vec3 V = normalize(toCam);
         vec3 H = normalize(L + V);
-        float smoothness = vGlowColor.a;
+        float smoothness = iGlowColor.a;
         float power = exp2(10.0 * smoothness + 1.0);
         float spec = pow(max(dot(n, H), 0.0), power) * smoothness * (power + 8.0) / 25.0 * max(ndl, 0.0);
-        col = base * (amb + uSunColor * diff * sun) + uSunColor * spec * sun * 0.5;
-        float rim = pow(1.0 - max(dot(n, V), 0.0), 3.0) * vParams.x;
-        col += rim * mix(amb, uSunColor, 0.3) * 0.6;
+        float rim = pow(1.0 - max(dot(n, V), 0.0), 3.0) * iParams.x;
+        vAmbient = base * amb + rim * mix(amb, uSunColor, 0.3) * 0.6;
         for (int i = 0; i < uPointCount; ++i) {
-            vec3 d = uPointPos[i].xyz - vWorldPos;
+            vec3 d = uPointPos[i].xyz - wp.xyz;
             float dist = length(d);
             float att = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
-            col += base * uPointColor[i].rgb * (att * att) * max(dot(n, d / max(dist, 1e-4)), 0.0);
+            vAmbient += base * uPointColor[i].rgb * (att * att) * max(dot(n, d / max(dist, 1e-4)), 0.0);
         }
+        vDirect = uSunColor * (base * diff + spec * 0.5);
     }
-    col += vEmission.rgb;
-    float g = max(vEmission.a, 0.0);
-    col = mix(col, vGlowColor.rgb, g / (g + 1.0));
-    if (uFog == 1) col = mix(col, uFogColor, clamp((viewDepth - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0));
+    vAmbient += toLinear(iEmission.rgb);
+    float g = max(iEmission.a, 0.0);
+    vGlow = vec4(toLinear(iGlowColor.rgb), g / (g + 1.0));
+    vReceive = iParams.z;
+    vShadowPos = uShadowVP * vec4(wp.xyz + n * uNormalOffset, 1.0);
+    // Fade out towards the shadow distance so the map's edge never shows.
+    vShadowFade = smoothstep(uShadowFade.x, uShadowFade.y, viewDepth);
+    vFog = uFog == 1 ? clamp((viewDepth - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0) : 0.0;
+    gl_Position = uViewProj * wp;
+}
+)";
+
+const char* kLitFs = R"(#version 330 core
+in vec3 vAmbient;
+in vec3 vDirect;
+in vec4 vShadowPos;
+in float vShadowFade;
+in float vFog;
+in float vAlpha;
+flat in vec4 vGlow;
+flat in float vReceive;
+uniform int uShadowMode;
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uFogColor;
+out vec4 oColor;
+// Rotated grid; each tap is a bilinear 2x2 compare, so four give a soft edge.
+const vec2 kTaps[4] = vec2[](vec2(-0.35, -0.95), vec2(0.95, -0.35), vec2(0.35, 0.95), vec2(-0.95, 0.35));
+float shadowAt() {
+    vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
+    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+    if (uShadowMode == 1) return texture(uShadowMap, p);
+    float s = 0.0;
+    for (int i = 0; i < 4; ++i) s += texture(uShadowMap, vec3(p.xy + kTaps[i] * uShadowTexel * 1.5, p.z));
+    return s * 0.25;
+}
+void main() {
+    float sun = 1.0;
+    if (uShadowMode > 0 && vReceive > 0.5 && vShadowFade < 1.0)
+        sun = mix(1.0, mix(shadowAt(), 1.0, vShadowFade), uShadowStrength);
+    vec3 col = vAmbient + vDirect * sun;
+    col = mix(col, vGlow.rgb, vGlow.a);
+    col = mix(col, uFogColor, vFog);
     // Gentle shoulder instead of a hard clip for bright highlights.
     col = col / (1.0 + max(col - 0.8, vec3(0.0)) * 0.5);
-    oColor = vec4(sqrt(clamp(col, 0.0, 1.0)), vColor.a);
+    oColor = vec4(sqrt(clamp(col, 0.0, 1.0)), vAlpha);
 }
 )";
 
@@ -777,7 +774,7 @@ void GlBackend::DrawInstanced(const std::vector<MeshDraw>& draws, const std::vec
         in.color = m.color;
         in.emissionGlow = Vec4(Vec3(m.emission), d.glow);
         in.glowColorSmooth = Vec4(Vec3(d.glowColor), m.smoothness);
-        in.params = Vec4(m.rim, m.unlit ? 1.f : 0.f, d.receiveShadows ? 1.f : 0.f, 0.f);
+        in.params = Vec4(m.rim, m.unlit ? 1.f : 0.f, d.receiveShadows ? 1.f : 0.f, m.doubleSided ? 1.f : 0.f);
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const size_t bytes = instances_.size() * sizeof(Instance);

@@ -50,7 +50,7 @@ private:
         Vec4 color;
         Vec4 emissionGlow;     // rgb emission, a glow
         Vec4 glowColorSmooth;  // rgb glow colour, a smoothness
-        Vec4 params;           // x rim, y unlit, z receives shadows
+        Vec4 params;           // x rim, y unlit, z receives shadows, w double-sided
     };
 
     GpuMesh& Upload(const Mesh& mesh);
