@@ -38,6 +38,10 @@ protected:
     std::unique_ptr<Runtime> runtime_;
     std::vector<std::string> errors;    // error lines logged during the test
     std::vector<std::string> warnings;  // warning lines logged during the test
+    // Engine assertions fail the test unless a test that provokes one on
+    // purpose sets expectAsserts; they are collected here either way.
+    bool expectAsserts = false;
+    std::vector<std::string> asserts;
 };
 
 }  // namespace engine::test

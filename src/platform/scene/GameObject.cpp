@@ -84,8 +84,10 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     if (Runtime* rt = Runtime::Current()) rt->OnComponentAttached(ref);
 }
 
-void GameObject::OnParentChanged(bool wasActive) {
-    // Roots live in their scene's list; children do not.
+void GameObject::OnParentChanged(bool wasActive, Scene* previousScene) {
+    // Roots live in their scene's list; children do not. An object taken out
+    // of a hierarchy stays in that hierarchy's scene (so a child of a kept
+    // object is still kept).
     Transform* p = transform_->parent();
     if (p) {
         if (scene_) {
@@ -95,7 +97,7 @@ void GameObject::OnParentChanged(bool wasActive) {
         }
     } else if (!scene_) {
         Runtime* rt = Runtime::Current();
-        Scene* s = rt ? rt->Scenes().SceneForNewObjects() : nullptr;
+        Scene* s = previousScene ? previousScene : rt ? rt->Scenes().SceneForNewObjects() : nullptr;
         if (s) {
             scene_ = s;
             s->roots_.push_back(this);

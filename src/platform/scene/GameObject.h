@@ -139,7 +139,7 @@ private:
     friend class Component;
     GameObject(std::string name);
     void Attach(std::unique_ptr<Component> c);
-    void OnParentChanged(bool wasActiveInHierarchy);
+    void OnParentChanged(bool wasActiveInHierarchy, Scene* previousScene);
     int RootIndex() const;
 
     std::string name_;

@@ -97,23 +97,24 @@ void SceneManager::RemoveSceneLoadedListeners(const void* owner) {
                      listeners_.end());
 }
 
+// Indexes instead of copies: queries run every frame and must not allocate.
+// A callback that changes the hierarchy may skip or revisit nodes, never crash.
 static bool Visit(GameObject& go, const std::function<bool(GameObject&)>& fn) {
     if (!fn(go)) return false;
-    auto kids = go.transform()->children();
-    for (Transform* t : kids)
-        if (!Visit(*t->gameObject(), fn)) return false;
+    const auto& kids = go.transform()->children();
+    for (size_t i = 0; i < kids.size(); ++i)
+        if (!Visit(*kids[i]->gameObject(), fn)) return false;
     return true;
 }
 
 void SceneManager::ForEachObject(const std::function<bool(GameObject&)>& fn) const {
     auto visitScene = [&](const Scene& s) {
-        auto roots = s.roots_;
-        for (GameObject* g : roots)
-            if (!Visit(*g, fn)) return false;
+        for (size_t i = 0; i < s.roots_.size(); ++i)
+            if (!Visit(*s.roots_[i], fn)) return false;
         return true;
     };
-    for (const auto& s : scenes_)
-        if (!visitScene(*s)) return;
+    for (size_t i = 0; i < scenes_.size(); ++i)
+        if (!visitScene(*scenes_[i])) return;
     visitScene(*persistent_);
 }
 

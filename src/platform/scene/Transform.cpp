@@ -130,6 +130,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Quat wr = rotation();
     Vec3 ws = lossyScale();
     bool wasActive = gameObject() ? gameObject()->activeInHierarchy() : false;
+    Scene* previousScene = gameObject() ? gameObject()->scene() : nullptr;
     DetachFromParent();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
@@ -147,7 +148,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         }
     }
     MarkDirty();
-    if (GameObject* go = gameObject()) go->OnParentChanged(wasActive);
+    if (GameObject* go = gameObject()) go->OnParentChanged(wasActive, previousScene);
 }
 
 Transform* Transform::GetChild(int index) const {

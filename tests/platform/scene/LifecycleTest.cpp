@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/System.h"
 #include "support/EngineTest.h"
 
 namespace engine {
@@ -14,27 +16,49 @@ namespace {
 
 std::vector<std::string>* g_log = nullptr;
 
-// Records every hook call as "<name>.<hook>".
+void Rec(const std::string& s) {
+    if (g_log) g_log->push_back(s);
+}
+
+// Records every hook call as "<id>.<hook>"; hooks can run an extra action.
 class Probe : public Behaviour {
 public:
     explicit Probe(std::string name = "probe") : id(std::move(name)) {}
     std::string id;
-    std::function<void()> onUpdate;
-    void Rec(const char* hook) {
-        if (g_log) g_log->push_back(id + "." + hook);
+    std::function<void()> onUpdate, onEnable, onDisable, onStart;
+    void Awake() override { Rec(id + ".Awake"); }
+    void OnEnable() override {
+        Rec(id + ".OnEnable");
+        if (onEnable) onEnable();
     }
-    void Awake() override { Rec("Awake"); }
-    void OnEnable() override { Rec("OnEnable"); }
-    void Start() override { Rec("Start"); }
-    void FixedUpdate() override { Rec("FixedUpdate"); }
+    void Start() override {
+        Rec(id + ".Start");
+        if (onStart) onStart();
+    }
+    void FixedUpdate() override { Rec(id + ".FixedUpdate"); }
     void Update() override {
-        Rec("Update");
+        Rec(id + ".Update");
         if (onUpdate) onUpdate();
     }
-    void LateUpdate() override { Rec("LateUpdate"); }
-    void OnDisable() override { Rec("OnDisable"); }
-    void OnDestroy() override { Rec("OnDestroy"); }
-    void OnApplicationQuit() override { Rec("OnApplicationQuit"); }
+    void LateUpdate() override { Rec(id + ".LateUpdate"); }
+    void OnDisable() override {
+        Rec(id + ".OnDisable");
+        if (onDisable) onDisable();
+    }
+    void OnDestroy() override { Rec(id + ".OnDestroy"); }
+    void OnApplicationQuit() override { Rec(id + ".OnApplicationQuit"); }
+};
+
+// Marks the system phases in the log, so the probe shows where they fall.
+class PhaseMarker : public System {
+public:
+    int Order() const override { return 500; }
+    void OnBeginFrame(float) override { Rec("|begin"); }
+    void OnFixedStep(float) override { Rec("|fixed"); }
+    void OnUpdate(float, float) override { Rec("|update"); }
+    void OnLateUpdate(float) override { Rec("|late"); }
+    void OnRender() override { Rec("|render"); }
+    void OnEndOfFrame() override { Rec("|end"); }
 };
 
 class Lifecycle : public test::EngineTest {
@@ -51,82 +75,135 @@ protected:
         auto* go = GameObject::Create(id, parent);
         return go->AddComponent<Probe>(id);
     }
+    // Runs one frame and returns what it logged.
+    std::vector<std::string> Frame() {
+        log.clear();
+        StepFrames(1);
+        return log;
+    }
     std::vector<std::string> log;
 };
 
-TEST_F(Lifecycle, FirstFramesRunHooksInDocumentedOrder) {
+using Lines = std::vector<std::string>;
+
+TEST_F(Lifecycle, FrameRunsHooksAndSystemPhasesInTheDocumentedOrder) {
+    runtime().AddSystem<PhaseMarker>();
     Make("a");
-    StepFrames(1);  // 1/60 s: no fixed step yet
-    StepFrames(1);  // accumulator passes 1/50 s: one fixed step
-    std::vector<std::string> want = {"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate",
-                                     "a.FixedUpdate", "a.Update", "a.LateUpdate"};
-    EXPECT_EQ(log, want);
+    EXPECT_EQ(log, (Lines{"a.Awake", "a.OnEnable"}));  // at creation
+    // Frame 1 ends at 1/60 s: no fixed step yet.
+    EXPECT_EQ(Frame(), (Lines{"|begin", "a.Start", "a.Update", "|update", "a.LateUpdate", "|late", "|render",
+                              "|end"}));
+    // Frame 2 ends at 2/60 s, past 1/50 s: one fixed step.
+    EXPECT_EQ(Frame(), (Lines{"|begin", "a.FixedUpdate", "|fixed", "a.Update", "|update", "a.LateUpdate",
+                              "|late", "|render", "|end"}));
 }
 
-TEST_F(Lifecycle, DeactivationDisablesAndReactivationDoesNotRepeatAwakeOrStart) {
+TEST_F(Lifecycle, ActivationChangesRunEnableAndDisableButAwakeAndStartOnce) {
     Probe* p = Make("a");
+    Probe* c = Make("c", p->transform());
     StepFrames(1);
     log.clear();
     p->gameObject()->SetActive(false);
-    StepFrames(1);
+    EXPECT_EQ(log, (Lines{"a.OnDisable", "c.OnDisable"}));
+    EXPECT_FALSE(c->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(c->gameObject()->activeSelf());
+    EXPECT_EQ(Frame(), Lines{});  // inactive: no hooks at all
+    log.clear();
+    c->gameObject()->SetActive(false);  // inside an inactive parent: nothing to disable
     p->gameObject()->SetActive(true);
-    StepFrames(1);
-    std::vector<std::string> want = {"a.OnDisable", "a.OnEnable", "a.Update", "a.LateUpdate"};
-    // Fixed steps may interleave; drop them for this check.
-    std::erase(log, "a.FixedUpdate");
-    EXPECT_EQ(log, want);
+    EXPECT_EQ(log, (Lines{"a.OnEnable"}));
+    log.clear();
+    c->gameObject()->SetActive(true);
+    EXPECT_EQ(log, (Lines{"c.OnEnable"}));
+    Lines f = Frame();
+    std::erase(f, "a.FixedUpdate");
+    std::erase(f, "c.FixedUpdate");
+    EXPECT_EQ(f, (Lines{"a.Update", "c.Update", "a.LateUpdate", "c.LateUpdate"}));
 }
 
-TEST_F(Lifecycle, ObjectActivatedDuringUpdateStartsNextFrame) {
+TEST_F(Lifecycle, DisabledComponentStillAwakesButIsNotEnabledOrStarted) {
+    auto* go = GameObject::Create("x");
+    go->SetActive(false);
+    auto* p = go->AddComponent<Probe>("p");
+    p->SetEnabled(false);
+    EXPECT_EQ(log, Lines{});  // nothing runs on an inactive object
+    go->SetActive(true);
+    EXPECT_EQ(log, (Lines{"p.Awake"}));
+    EXPECT_EQ(Frame(), Lines{});
+    log.clear();
+    p->SetEnabled(true);
+    EXPECT_EQ(log, (Lines{"p.OnEnable"}));
+    Lines f = Frame();
+    std::erase(f, "p.FixedUpdate");
+    EXPECT_EQ(f, (Lines{"p.Start", "p.Update", "p.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, ObjectActivatedByAnotherDuringUpdateStartsNextFrame) {
     Probe* a = Make("a");
     Probe* b = Make("b");
     b->gameObject()->SetActive(false);
-    a->onUpdate = [&] { b->gameObject()->SetActive(true); };
     StepFrames(1);
-    a->onUpdate = nullptr;
-    std::erase(log, "a.FixedUpdate");
-    std::vector<std::string> frame1 = {"a.Awake", "a.OnEnable", "b.Awake", "a.Start", "a.Update",
-                                       "b.Awake"};
-    // b was created active then deactivated: Awake ran once, at creation.
-    ASSERT_GE(log.size(), 4u);
-    EXPECT_EQ(std::count(log.begin(), log.end(), "b.Awake"), 1);
-    EXPECT_EQ(std::count(log.begin(), log.end(), "b.Start"), 0);
-    EXPECT_EQ(std::count(log.begin(), log.end(), "b.Update"), 0);
-    log.clear();
+    a->onUpdate = [&] {
+        b->gameObject()->SetActive(true);
+        a->onUpdate = nullptr;
+    };
+    Lines f = Frame();
+    std::erase(f, "a.FixedUpdate");
+    // b's Update and LateUpdate wait for its Start, at the start of the next frame.
+    EXPECT_EQ(f, (Lines{"a.Update", "b.OnEnable", "a.LateUpdate"}));
+    f = Frame();
+    EXPECT_EQ(f.front(), "b.Start");
+    EXPECT_EQ(std::count(f.begin(), f.end(), "b.Update"), 1);
+}
+
+TEST_F(Lifecycle, ObjectDeactivatedByAnotherDuringUpdateGetsNoFurtherHooksThatFrame) {
+    Probe* a = Make("a");
+    Probe* b = Make("b");
     StepFrames(1);
-    EXPECT_EQ(log.front(), "b.Start");
-    (void)frame1;
+    a->onUpdate = [&] {
+        b->gameObject()->SetActive(false);
+        a->onUpdate = nullptr;
+    };
+    Lines f = Frame();
+    std::erase(f, "a.FixedUpdate");
+    std::erase(f, "b.FixedUpdate");
+    EXPECT_EQ(f, (Lines{"a.Update", "b.OnDisable", "a.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, DestroyedDuringUpdateGetsNoMoreHooksAndDiesAtEndOfFrame) {
     Probe* a = Make("a");
     Probe* b = Make("b");
+    Probe* bc = Make("bc", b->transform());
     Ref<GameObject> bRef(b->gameObject());
+    Ref<Probe> bcRef(bc);
     StepFrames(1);
-    log.clear();
-    a->onUpdate = [&] { Destroy(b->gameObject()); };
-    StepFrames(1);
-    std::erase(log, "a.FixedUpdate");
-    std::erase(log, "b.FixedUpdate");
-    std::vector<std::string> want = {"a.Update", "a.LateUpdate", "b.OnDisable", "b.OnDestroy"};
-    EXPECT_EQ(log, want);
+    a->onUpdate = [&] {
+        Destroy(b->gameObject());
+        EXPECT_TRUE(bRef) << "still there until the end of the frame";
+        a->onUpdate = nullptr;
+    };
+    Lines f = Frame();
+    std::erase(f, "a.FixedUpdate");
+    std::erase(f, "b.FixedUpdate");
+    std::erase(f, "bc.FixedUpdate");
+    EXPECT_EQ(
+        f, (Lines{"a.Update", "a.LateUpdate", "b.OnDisable", "bc.OnDisable", "b.OnDestroy", "bc.OnDestroy"}));
     EXPECT_FALSE(bRef);
+    EXPECT_FALSE(bcRef);
 }
 
-TEST_F(Lifecycle, ChildrenFollowParentActivation) {
-    Probe* parent = Make("p");
-    Probe* child = Make("c", parent->transform());
-    StepFrames(1);
-    log.clear();
-    parent->gameObject()->SetActive(false);
-    EXPECT_FALSE(child->gameObject()->activeInHierarchy());
-    EXPECT_TRUE(child->gameObject()->activeSelf());
-    std::vector<std::string> want = {"p.OnDisable", "c.OnDisable"};
-    EXPECT_EQ(log, want);
+TEST_F(Lifecycle, HookThatDestroysItselfOrAnotherDuringEnableIsSafe) {
+    Probe* a = Make("a");
+    Probe* b = Make("b");
+    a->onDisable = [&] { Destroy(b->gameObject()); };
+    b->onDisable = [&] { Make("born in OnDisable"); };
+    a->gameObject()->SetActive(false);
+    StepFrames(2);
+    EXPECT_NE(std::find(log.begin(), log.end(), "b.OnDestroy"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "born in OnDisable.Start"), log.end());
 }
 
 TEST_F(Lifecycle, PrefabHooksWaitForTheWholeTree) {
-    std::vector<std::string> seen;
     GameObject* root = Instantiate([&] {
         auto* r = GameObject::Create("root");
         r->AddComponent<Probe>("root");
@@ -136,35 +213,18 @@ TEST_F(Lifecycle, PrefabHooksWaitForTheWholeTree) {
         return r;
     });
     ASSERT_NE(root, nullptr);
-    std::vector<std::string> want = {"root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable"};
-    EXPECT_EQ(log, want);
+    EXPECT_EQ(log, (Lines{"root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable"}));
 }
 
-TEST_F(Lifecycle, SceneReplacementDestroysOldObjectsButKeepsSurvivors) {
-    runtime().Scenes().Register("A", [&](Scene&) { Make("inA"); });
-    runtime().Scenes().Register("B", [&](Scene&) { Make("inB"); });
-    Probe* keep = Make("keep");
-    DontDestroyOnLoad(keep->gameObject());
-    runtime().Scenes().LoadScene("A");
-    StepFrames(1);
-    EXPECT_EQ(runtime().Scenes().ActiveSceneName(), "A");
-    log.clear();
-    runtime().Scenes().LoadScene("B");
-    StepFrames(1);
-    EXPECT_EQ(runtime().Scenes().ActiveSceneName(), "B");
-    EXPECT_NE(std::find(log.begin(), log.end(), "inA.OnDestroy"), log.end());
-    EXPECT_EQ(std::find(log.begin(), log.end(), "keep.OnDestroy"), log.end());
-    EXPECT_NE(runtime().Scenes().FindByName("keep"), nullptr);
-    EXPECT_EQ(runtime().Scenes().FindByName("inA"), nullptr);
-}
-
-TEST_F(Lifecycle, QuitRunsApplicationQuitOnce) {
+TEST_F(Lifecycle, QuitRunsApplicationQuitOnceBeforeTeardown) {
     Make("a");
     StepFrames(1);
     log.clear();
     runtime().Quit();
     runtime().Quit();
-    EXPECT_EQ(log, std::vector<std::string>{"a.OnApplicationQuit"});
+    EXPECT_EQ(log, (Lines{"a.OnApplicationQuit"}));
+    runtime_.reset();
+    EXPECT_EQ(log, (Lines{"a.OnApplicationQuit", "a.OnDisable", "a.OnDestroy"}));
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "support/EngineTest.h"
+
+namespace engine {
+namespace {
+
+::testing::AssertionResult Near(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+    if (glm::length(a - b) <= eps) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
+                                         << ", " << b.y << ", " << b.z << ")";
+}
+
+class Transforms : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        parent = GameObject::Create("parent")->transform();
+        child = GameObject::Create("child", parent)->transform();
+        // Parent at (10,0,0), turned 90 degrees to the right, scaled by 2.
+        parent->SetLocalPosition({10, 0, 0});
+        parent->SetLocalRotation(math::Euler(0, 90, 0));
+        parent->SetLocalScale(Vec3(2.f));
+        child->SetLocalPosition({0, 0, 1});
+    }
+    Transform* parent = nullptr;
+    Transform* child = nullptr;
+};
+
+TEST_F(Transforms, WorldPoseComposesThroughTheHierarchy) {
+    EXPECT_TRUE(Near(child->position(), {12, 0, 0}));  // local +Z is the parent's +X, scaled by 2
+    EXPECT_TRUE(Near(child->forward(), math::Right));
+    EXPECT_TRUE(Near(child->right(), math::Back));
+    EXPECT_TRUE(Near(child->lossyScale(), Vec3(2.f)));
+    child->SetPosition({10, 4, 0});
+    EXPECT_TRUE(Near(child->localPosition(), {0, 2, 0}));
+    child->SetRotation(math::Identity);
+    EXPECT_LT(math::Angle(child->localRotation(), math::Euler(0, -90, 0)), 1e-3f);
+}
+
+TEST_F(Transforms, PointsDirectionsAndVectors) {
+    EXPECT_TRUE(Near(parent->TransformPoint({0, 0, 1}), {12, 0, 0}));
+    EXPECT_TRUE(Near(parent->InverseTransformPoint({12, 0, 0}), {0, 0, 1}));
+    EXPECT_TRUE(Near(parent->TransformDirection({0, 0, 1}), {1, 0, 0})) << "no scale, unit length";
+    EXPECT_TRUE(Near(parent->TransformVector({0, 0, 1}), {2, 0, 0})) << "scaled, not moved";
+    EXPECT_TRUE(Near(parent->InverseTransformDirection({1, 0, 0}), {0, 0, 1}));
+    EXPECT_TRUE(Near(parent->InverseTransformVector({2, 0, 0}), {0, 0, 1}));
+}
+
+TEST_F(Transforms, ReparentingKeepsTheWorldPoseOrTheLocalValues) {
+    Transform* other = GameObject::Create("other")->transform();
+    other->SetPosition({0, 5, 0});
+    Vec3 world = child->position();
+    child->SetParent(other);  // keeps the world pose
+    EXPECT_TRUE(Near(child->position(), world));
+    EXPECT_TRUE(Near(child->lossyScale(), Vec3(2.f)));
+    EXPECT_TRUE(Near(child->forward(), math::Right));
+    child->SetParent(parent, false);  // keeps the local values
+    EXPECT_TRUE(Near(child->localPosition(), {12, -5, 0}));
+    EXPECT_EQ(parent->childCount(), 1);
+    EXPECT_EQ(other->childCount(), 0);
+    EXPECT_EQ(parent->Find("child"), child);
+}
+
+TEST_F(Transforms, CyclesAreRefused) {
+    expectAsserts = true;
+    parent->SetParent(child);
+    EXPECT_EQ(parent->parent(), nullptr);
+    EXPECT_EQ(asserts.size(), 1u);
+}
+
+TEST_F(Transforms, MovesAndTurns) {
+    Transform* t = GameObject::Create("t")->transform();
+    t->SetRotation(math::Euler(0, 90, 0));
+    t->Translate({0, 0, 1});  // own axes: along +X
+    EXPECT_TRUE(Near(t->position(), {1, 0, 0}));
+    t->Translate({0, 0, 1}, Space::World);
+    EXPECT_TRUE(Near(t->position(), {1, 0, 1}));
+    t->RotateAround({0, 0, 1}, math::Up, 90.f);
+    EXPECT_TRUE(Near(t->position(), {0, 0, 0}));
+    t->LookAt(Vec3{0, 0, -5});
+    EXPECT_TRUE(Near(t->forward(), math::Back));
+    t->Rotate({0, 90, 0});
+    EXPECT_TRUE(Near(t->forward(), math::Left));
+}
+
+TEST_F(Transforms, WorldVersionBumpsWhenAnAncestorMoves) {
+    auto v = child->worldVersion();
+    parent->SetLocalPosition({0, 1, 0});
+    EXPECT_NE(child->worldVersion(), v);
+    v = child->worldVersion();
+    child->position();  // reading changes nothing
+    EXPECT_EQ(child->worldVersion(), v);
+}
+
+}  // namespace
+}  // namespace engine
