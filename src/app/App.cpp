@@ -2,8 +2,13 @@
 
 #include "app/AppOptions.h"
 #include "app/DesktopShell.h"
+#include "app/GameStartup.h"
 #include "app/HeadlessRunner.h"
+#include "platform/input/GamepadRumble.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/SdlInput.h"
 #include "platform/log/Log.h"
+#include "platform/render/Window.h"
 #include "platform/scene/Runtime.h"
 
 namespace om {
@@ -20,6 +25,7 @@ int RunApp(int argc, char** argv) {
     engine::Runtime runtime(settings);
     const float dt = 1.f / 60.f;
     const long long frames = o.FrameBudget(dt);
+    if (!GameStartup::Prepare(runtime, o.dataDir, o.scene)) return 1;
 
     if (o.headless && o.screenshot.empty())
         return HeadlessRunner::Run(runtime, frames < 0 ? 600 : frames, dt);
@@ -34,12 +40,21 @@ int RunApp(int argc, char** argv) {
         engine::Log::Error("orbit-miners: no window could be opened (try --headless)");
         return 1;
     }
+    // The window's events become the runtime's input (pointer, touch, keys, gamepad).
+    engine::SdlInput sdlInput(runtime.GetOrAddSystem<engine::InputSystem>());
+    shell.window()->AddListener([&sdlInput](const SDL_Event& e) { sdlInput.HandleEvent(e); });
+    // Haptic patterns play as rumble on a connected gamepad.
+    engine::GamepadRumble rumble(sdlInput);
+    engine::HapticsBackend::Install(&rumble);
+
     DesktopShell::LoopOptions loop;
     loop.frames = frames;
     loop.screenshot = o.screenshot;
     loop.fixedStep = !o.screenshot.empty();
     loop.dt = dt;
-    return shell.Run(loop);
+    const int code = shell.Run(loop);
+    engine::HapticsBackend::Install(nullptr);
+    return code;
 }
 
 }  // namespace om

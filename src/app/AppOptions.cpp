@@ -17,7 +17,8 @@ void AppOptions::PrintHelp() {
         "  --data-dir DIR      where the save file and log live\n"
         "  --screenshot FILE   write the last frame as PNG (fixed 1/60 s frames; 60 unless --frames)\n"
         "  --size WxH          window size in points (default 540x960)\n"
-        "  --fullscreen        start fullscreen (F11 toggles)\n");
+        "  --fullscreen        start fullscreen (F11 toggles)\n"
+        "  --scene NAME        open this scene instead of the splash (BaseLevel_1, ...)\n");
 }
 
 bool AppOptions::Parse(int argc, char** argv, AppOptions& o) {
@@ -36,7 +37,7 @@ bool AppOptions::Parse(int argc, char** argv, AppOptions& o) {
             continue;
         }
         const bool takesValue = a == "--frames" || a == "--seconds" || a == "--seed" || a == "--data-dir" ||
-                                a == "--screenshot" || a == "--size";
+                                a == "--screenshot" || a == "--size" || a == "--scene";
         if (!takesValue) {
             std::fprintf(stderr, "orbit-miners: unknown option %s (see --help)\n", argv[i]);
             return false;
@@ -50,6 +51,9 @@ bool AppOptions::Parse(int argc, char** argv, AppOptions& o) {
         bool ok = true;
         if (a == "--data-dir") {
             o.dataDir = v;
+        } else if (a == "--scene") {
+            o.scene = v;
+            ok = !o.scene.empty();
         } else if (a == "--screenshot") {
             o.screenshot = v;
             ok = !o.screenshot.empty();

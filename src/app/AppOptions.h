@@ -15,6 +15,7 @@ struct AppOptions {
     int width = 540;
     int height = 960;
     bool fullscreen = false;
+    std::string scene;  // open this scene instead of the splash (development)
 
     // Prints the reason to stderr and returns false on a bad command line.
     static bool Parse(int argc, char** argv, AppOptions& out);

@@ -1,0 +1,43 @@
+#include "app/GameStartup.h"
+
+#include "core/CoreScenes.h"
+#include "core/FrameRateInitializer.h"
+#include "core/PostProcessingInitializer.h"
+#include "core/ShadowInitializer.h"
+#include "levels/BaseLevelScene.h"
+#include "levels/GameLayers.h"
+#include "levels/SplashScene.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Runtime.h"
+#include "platform/storage/Storage.h"
+
+namespace om {
+
+void GameStartup::RegisterScenes(engine::Runtime& runtime) {
+    GameLayers::Setup();
+    BaseLevelScene::Register(runtime.Scenes());
+    // Last: it fills in every level that has no builder of its own yet.
+    CoreScenes::Register(runtime.Scenes());
+    SplashScene::Register(runtime.Scenes());
+}
+
+bool GameStartup::Prepare(engine::Runtime& runtime, const std::string& dataDir, const std::string& scene) {
+    if (!dataDir.empty()) engine::Storage::SetDataDirOverride(dataDir);
+    if (engine::Storage::EnsureDataDir())
+        engine::Log::SetFile(engine::Storage::LogFilePath().string());
+    else
+        engine::Log::Warn("data directory {} cannot be created; progress will not be saved",
+                          engine::Storage::DataDir().string());
+    RegisterScenes(runtime);
+    vantro::FrameRateInitializer::Init();
+    vantro::ShadowInitializer::Initialize();
+    vantro::PostProcessingInitializer::Initialize();
+    const std::string first = scene.empty() ? std::string(CoreScenes::kSplashScene) : scene;
+    if (!runtime.Scenes().LoadScene(first)) {
+        engine::Log::Error("orbit-miners: no scene named \"{}\"", first);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace om

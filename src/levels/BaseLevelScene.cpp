@@ -1,0 +1,225 @@
+#include "levels/BaseLevelScene.h"
+
+#include "core/CoreScenes.h"
+#include "core/TAGS.h"
+#include "base/player/BaseLevelCameraController.h"
+#include "base/player/GravityAttractor.h"
+#include "base/player/RopeBaseLevelController.h"
+#include "base/player/RopeTrailController.h"
+#include "levels/GameLayers.h"
+#include "levels/prefabs/BaseLevelHud.h"
+#include "levels/prefabs/PlayerBasePrefab.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/CameraBrain.h"
+#include "platform/camera/CameraNoise.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/fx/Rope.h"
+#include "platform/fx/TrailRenderer.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
+
+using engine::GameObject;
+using engine::Vec3;
+using om::levels::PlanetArt;
+using om::levels::PlanetSpot;
+
+namespace {
+
+GameObject* SpotObject(const PlanetSpot& spot, engine::Transform* planet, float radius) {
+    GameObject* go = GameObject::Create("Spot_" + spot.name, planet);
+    go->transform()->SetLocalPosition(spot.direction * radius);
+    go->transform()->SetLocalRotation(PlanetArt::Upright(spot.direction));
+    return go;
+}
+
+void SetSpaceMood() {
+    using engine::Color;
+    using engine::RenderSettings;
+    RenderSettings::skyTop = Color(0.10f, 0.13f, 0.34f, 1.f);
+    RenderSettings::skyHorizon = Color(0.45f, 0.36f, 0.66f, 1.f);
+    RenderSettings::skyBottom = Color(0.18f, 0.16f, 0.40f, 1.f);
+    RenderSettings::ambientSky = Color(0.72f, 0.74f, 0.92f, 1.f);
+    RenderSettings::ambientGround = Color(0.40f, 0.34f, 0.46f, 1.f);
+    RenderSettings::ambientIntensity = 0.95f;
+    RenderSettings::fog = false;
+    RenderSettings::shadowDistance = 40.f;
+}
+
+// A small field of stars: one merged mesh far out, unlit.
+void AddStars(engine::Transform* parent) {
+    auto stars = std::make_shared<engine::Mesh>();
+    std::uint32_t s = 2166136261u;
+    auto next = [&s] {
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
+        return static_cast<float>(s % 10000u) / 10000.f;
+    };
+    for (int i = 0; i < 220; ++i) {
+        float z = next() * 2.f - 1.f, a = next() * 6.2831853f;
+        float r = std::sqrt(std::max(0.f, 1.f - z * z));
+        Vec3 d(r * std::cos(a), z, r * std::sin(a));
+        float size = 0.35f + next() * 0.6f;
+        float warm = next();
+        engine::Color c(0.85f + 0.15f * warm, 0.88f, 1.f - 0.2f * warm, 1.f);
+        auto star = engine::Primitives::Icosphere({.subdivisions = 0, .radius = size, .color = c});
+        stars->Append(*star, engine::math::TRS(d * 120.f, engine::math::Identity, Vec3(1.f)));
+    }
+    stars->MarkChanged();
+    auto mat = engine::Material::Create();
+    mat->unlit = true;
+    auto* go = GameObject::Create("Stars", parent);
+    auto* r = go->AddComponent<engine::MeshRenderer>(stars, mat);
+    r->castShadows = false;
+    r->receiveShadows = false;
+}
+
+}  // namespace
+
+std::vector<PlanetSpot> BaseLevelScene::Spots() {
+    // Polar angle from the top where the player lands, then azimuth.
+    return {
+        {"PlayerStart", PlanetArt::Direction(0.f, 0.f), 2.5f},
+        {"CollectArea", PlanetArt::Direction(24.f, 0.f), 2.4f},
+        {"SellArea", PlanetArt::Direction(24.f, 72.f), 2.4f},
+        {"UpgradePanelArea", PlanetArt::Direction(26.f, 144.f), 2.2f},
+        {"WeaponPanelArea", PlanetArt::Direction(26.f, 216.f), 2.2f},
+        {"JumpPad", PlanetArt::Direction(27.f, 288.f), 2.6f},
+        {"MiningArea_1", PlanetArt::Direction(58.f, 30.f), 3.6f},
+        {"PayInArea_1", PlanetArt::Direction(44.f, 30.f), 1.8f},
+        {"MiningArea_2", PlanetArt::Direction(62.f, 120.f), 3.6f},
+        {"PayInArea_2", PlanetArt::Direction(47.f, 120.f), 1.8f},
+        {"MiningArea_3", PlanetArt::Direction(64.f, 205.f), 3.6f},
+        {"PayInArea_3", PlanetArt::Direction(49.f, 205.f), 1.8f},
+        {"Cage_1", PlanetArt::Direction(82.f, 250.f), 2.2f},
+        {"Cage_2", PlanetArt::Direction(86.f, 330.f), 2.2f},
+        {"Rocket", PlanetArt::Direction(108.f, 290.f), 3.5f},
+    };
+}
+
+void BaseLevelScene::Register(engine::SceneManager& scenes) {
+    scenes.Register("BaseLevel_1", &BaseLevelScene::BuildBaseLevel1);
+}
+
+void BaseLevelScene::BuildBaseLevel1(engine::Scene&) {
+    GameLayers::Setup();
+    SetSpaceMood();
+    CoreScenes::AddLevelManagers(LevelType::BASE);
+    const float R = kPlanetRadius;
+
+    // --- planet: the walkable sphere, its gravity and its look
+    GameObject* planet = GameObject::Create("Planet");
+    planet->SetTag(std::string(TAGS::PLANET));
+    planet->SetLayer(GameLayers::Planet);
+    planet->AddComponent<GravityAttractor>();
+    planet->AddComponent<engine::SphereCollider>(R);
+    const auto spots = Spots();
+    om::levels::PlanetLook look;
+    look.radius = R;
+    look.rocks = 42;
+    look.crystalClusters = 18;
+    look.trees = 26;
+    look.bushes = 40;
+    look.tufts = 160;
+    PlanetArt::Build(planet->transform(), look, spots);
+    GameObject* spotRoot = GameObject::Create("Spots", planet->transform());
+    for (const auto& s : spots) SpotObject(s, spotRoot->transform(), R);
+
+    AddStars(nullptr);
+
+    // --- light: a warm sun from above and to the side, soft shadows
+    GameObject* sun = GameObject::Create("Sun");
+    auto* light = sun->AddComponent<engine::Light>();
+    light->intensity = 1.15f;
+    light->color = engine::Color(1.f, 0.95f, 0.86f, 1.f);
+    sun->transform()->SetRotation(engine::math::Euler(52.f, -35.f, 0.f));
+
+    // --- player at the top of the planet
+    PlayerBasePrefab::Settings ps;
+    ps.sphereCenter = planet->transform();
+    PlayerBasePrefab player = PlayerBasePrefab::Build(ps);
+    player.root->transform()->SetPosition(Vec3(0.f, R + PlayerBasePrefab::kStandHeight + 0.05f, 0.f));
+
+    // --- cameras: 0 follows the player, 1 the wide path view, 2 the sequence view
+    GameObject* camObj = GameObject::Create("Main Camera");
+    camObj->SetTag("MainCamera");
+    auto* cam = camObj->AddComponent<engine::Camera>();
+    cam->fieldOfView = 52.f;
+    cam->farClipPlane = 400.f;
+    auto* brain = camObj->AddComponent<engine::CameraBrain>();
+    brain->defaultBlend = {engine::BlendStyle::EaseInOut, 1.2f};
+
+    auto* cameras = BaseLevelCameraController::Instance();
+    auto makeCam = [&](const char* name, int priority, engine::Transform* follow, const Vec3& offset,
+                       float damping) {
+        GameObject* go = GameObject::Create(name);
+        auto* vc = go->AddComponent<engine::VirtualCamera>();
+        vc->priority = priority;
+        vc->follow.Reset(follow);
+        vc->lookAt.Reset(follow);
+        vc->binding = engine::FollowBinding::TargetLocal;
+        vc->followOffset = offset;
+        vc->followDamping = Vec3(damping);
+        vc->lookAtDamping = damping * 0.5f;
+        vc->fieldOfView = 52.f;
+        cameras->cmCams.emplace_back(go);
+        cameras->virtualCameraComponents.emplace_back(vc);
+        return go;
+    };
+    makeCam("CM_Follow", 10, player.root->transform(), Vec3(0.f, 8.5f, -7.f), 0.3f);
+    GameObject* pathCam = makeCam("CM_Path", 20, player.root->transform(), Vec3(0.f, 22.f, -18.f), 0.8f);
+    GameObject* sequenceCam = makeCam("CM_Sequence", 30, planet->transform(), Vec3(0.f, 34.f, -30.f), 1.0f);
+    sequenceCam->AddComponent<engine::CameraNoise>()->amplitudeGain = 0.f;
+    pathCam->SetActive(false);
+    sequenceCam->SetActive(false);
+
+    // --- the jump pad's cable: anchored at the pad, its end carried along the connect points
+    engine::Transform* pad = planet->transform()->Find("Spots/Spot_JumpPad");
+    if (pad) {
+        GameObject* anchor = GameObject::Create("RopeAnchor", pad);
+        anchor->transform()->SetLocalPosition(Vec3(0.f, 2.4f, 0.f));
+        GameObject* ropeEnd = GameObject::Create("RopeEnd", pad);
+        ropeEnd->transform()->SetLocalPosition(Vec3(0.5f, 0.2f, 0.f));
+        auto* ropeCtl = ropeEnd->AddComponent<RopeBaseLevelController>();
+        ropeCtl->levelType = LevelType::BASE;
+        const Vec3 points[] = {{0.8f, 1.2f, 0.4f}, {0.3f, 2.0f, 0.3f}, {0.f, 2.6f, 0.f}, {0.f, 0.6f, 0.f}};
+        int i = 0;
+        for (const Vec3& p : points) {
+            GameObject* cp = GameObject::Create("ConnectPoint_" + std::to_string(i++), pad);
+            cp->transform()->SetLocalPosition(p);
+            ropeCtl->ropeConnectPoints.emplace_back(cp->transform());
+        }
+        auto* rope = anchor->AddComponent<engine::Rope>();
+        rope->end.Reset(ropeEnd->transform());
+        rope->color = engine::Color(0.96f, 0.78f, 0.22f, 1.f);
+        rope->radius = 0.05f;
+    }
+
+    // --- the rocket's landing trail (bound by the rocket sequences)
+    if (engine::Transform* rocket = planet->transform()->Find("Spots/Spot_Rocket")) {
+        GameObject* trailObj = GameObject::Create("RocketTrail", rocket);
+        auto* trail = trailObj->AddComponent<engine::TrailRenderer>();
+        trail->emitting = false;
+        trail->time = 0.8f;
+        trail->startWidth = 0.35f;
+        auto* trailCtl = trailObj->AddComponent<RopeTrailController>();
+        trailCtl->trail.Reset(trail);
+        const Vec3 path[] = {{0.f, 14.f, -6.f}, {0.f, 9.f, -3.f}, {0.f, 5.f, -1.f}, {0.f, 0.5f, 0.f}};
+        int i = 0;
+        for (const Vec3& p : path) {
+            GameObject* pp = GameObject::Create("TrailPoint_" + std::to_string(i++), rocket);
+            pp->transform()->SetLocalPosition(p);
+            trailCtl->pathPointTransforms.emplace_back(pp->transform());
+        }
+    }
+
+    // --- HUD: money counter and the joystick that drives the player
+    BaseLevelHud hud = BaseLevelHud::Build();
+    player.Bind(hud.joystick);
+}

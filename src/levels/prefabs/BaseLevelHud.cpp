@@ -1,0 +1,48 @@
+#include "levels/prefabs/BaseLevelHud.h"
+
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FloatingJoystick.h"
+#include "platform/ui/IconSprites.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "core/MoneyBarText.h"
+
+using engine::Color;
+using engine::UiFactory;
+using engine::Vec2;
+
+BaseLevelHud BaseLevelHud::Build() {
+    BaseLevelHud hud;
+    hud.canvas = UiFactory::CreateCanvas("HUD", 10);
+    engine::Transform* root = hud.canvas->transform();
+
+    // The joystick's press area: the lower two thirds of the screen, under the money bar.
+    engine::RectTransform* area = UiFactory::CreateRect("JoystickArea", root);
+    area->SetAnchors(Vec2(0.f, 0.f), Vec2(1.f, 0.68f));
+    area->SetOffsetMin(Vec2(0.f));
+    area->SetOffsetMax(Vec2(0.f));
+    hud.joystick = UiFactory::CreateJoystick("Joystick", area->transform(), 300.f);
+
+    // Money bar: a rounded pill at the top centre with a coin and the balance.
+    engine::Image* bar = UiFactory::CreatePanel("MoneyBar", root, Color(0.08f, 0.10f, 0.22f, 0.72f));
+    engine::RectTransform::Of(bar->gameObject())
+        ->Place(Vec2(0.5f, 1.f), Vec2(420.f, 120.f), Vec2(0.f, -90.f));
+    engine::Image* coin =
+        UiFactory::CreateImage("Coin", bar->transform(), engine::IconSprites::Get(engine::Icon::Money),
+                               Color(1.f, 0.83f, 0.25f, 1.f));
+    engine::RectTransform::Of(coin->gameObject())->Place(Vec2(0.f, 0.5f), Vec2(78.f, 78.f), Vec2(70.f, 0.f));
+    hud.moneyText = UiFactory::CreateText("MoneyText", bar->transform(), "0", 64.f, Color(1.f),
+                                          engine::TextAnchor::MiddleCenter);
+    auto* textRect = engine::RectTransform::Of(hud.moneyText->gameObject());
+    textRect->SetAnchors(Vec2(0.f), Vec2(1.f));
+    textRect->SetOffsetMin(Vec2(120.f, 0.f));
+    textRect->SetOffsetMax(Vec2(-30.f, 0.f));
+    hud.moneyText->outlineWidth = 3.f;
+    hud.moneyText->outlineColor = Color(0.05f, 0.05f, 0.12f, 0.9f);
+    auto* counter = hud.moneyText->gameObject()->AddComponent<vantro::MoneyKit::MoneyBarText>();
+    counter->moneyText.Reset(hud.moneyText);
+    return hud;
+}

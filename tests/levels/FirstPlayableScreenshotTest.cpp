@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/GameStartup.h"
+#include "levels/BaseLevelScene.h"
+#include "platform/camera/Camera.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/GlBackend.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/Window.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+// The splash and the first planet rendered offscreen at the portrait size,
+// kept under build/screenshots/ and checked at a few telling pixels.
+class FirstPlayableShots : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        RenderSettings::Reset();
+        WindowSettings ws;
+        ws.hidden = true;
+        ws.vsync = false;
+        window = Window::Create(ws);
+        ASSERT_NE(window, nullptr) << "no GL window on the offscreen driver";
+        auto backend = GlBackend::Create();
+        ASSERT_NE(backend, nullptr);
+        runtime().GetOrAddSystem<RenderSystem>().SetBackend(std::move(backend));
+        om::GameStartup::RegisterScenes(runtime());
+    }
+    void TearDown() override {
+        if (auto* r = runtime().GetSystem<RenderSystem>()) r->SetBackend(nullptr);
+        window.reset();
+        RenderSettings::Reset();
+        Screen::Set(540, 960);
+        EngineTest::TearDown();
+    }
+    void Shoot(const char* name) {
+        ASSERT_TRUE(runtime().GetSystem<RenderSystem>()->backend().ReadPixels(pixels, w, h));
+        const char* dir = std::getenv("OM_BUILD_DIR");
+        EXPECT_TRUE(
+            Screenshot::WritePng(std::string(dir ? dir : ".") + "/screenshots/" + name, w, h, pixels));
+    }
+    // Rows come top to bottom, like the PNG.
+    Rgb At(int x, int y) const {
+        const std::uint8_t* p =
+            &pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    int DistinctColours() const {
+        std::vector<std::uint32_t> seen;
+        for (int y = 0; y < h; y += 16)
+            for (int x = 0; x < w; x += 16) {
+                Rgb c = At(x, y);
+                std::uint32_t key =
+                    static_cast<std::uint32_t>((c.r / 16) << 8 | (c.g / 16) << 4 | (c.b / 16));
+                if (std::find(seen.begin(), seen.end(), key) == seen.end()) seen.push_back(key);
+            }
+        return static_cast<int>(seen.size());
+    }
+
+    std::unique_ptr<Window> window;
+    std::vector<std::uint8_t> pixels;
+    int w = 0, h = 0;
+};
+
+TEST_F(FirstPlayableShots, SplashScreen) {
+    ASSERT_TRUE(runtime().Scenes().LoadScene("Splash"));
+    StepFrames(20);
+    Shoot("splash.png");
+    ASSERT_EQ(w, 540);
+    EXPECT_GT(DistinctColours(), 4) << "the splash is blank";
+}
+
+TEST_F(FirstPlayableShots, PlanetWithThePlayerWalking) {
+    ASSERT_TRUE(runtime().Scenes().LoadScene("BaseLevel_1"));
+    StepFrames(30);
+    runtime().GetOrAddSystem<InputSystem>().PushKey(Key::W, true);
+    StepSeconds(1.5);
+    runtime().GetOrAddSystem<InputSystem>().PushKey(Key::D, true);
+    StepSeconds(0.4);
+    Shoot("base_level_1_walking.png");
+    ASSERT_EQ(h, 960);
+    // Space above, the planet's grass below the player.
+    Rgb sky = At(w / 2, 6);
+    EXPECT_GT(sky.b, sky.g);
+    Rgb ground = At(w / 2, h - 40);
+    EXPECT_GT(ground.g, ground.b) << "no grass at the bottom of the screen";
+    // The player stands near the middle of the screen.
+    GameObject* player = runtime().Scenes().FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    Vec3 s = Camera::main()->WorldToScreenPoint(player->transform()->position());
+    EXPECT_GT(s.z, 0.f);
+    EXPECT_NEAR(s.x, w * 0.5f, w * 0.25f);
+    EXPECT_NEAR(s.y, h * 0.45f, h * 0.25f);
+    EXPECT_GT(DistinctColours(), 20);
+}
+
+}  // namespace
