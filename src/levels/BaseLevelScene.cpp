@@ -1,5 +1,7 @@
 #include "levels/BaseLevelScene.h"
 
+#include <algorithm>
+
 #include "core/CoreScenes.h"
 #include "core/TAGS.h"
 #include "base/player/BaseLevelCameraController.h"
@@ -35,6 +37,19 @@ GameObject* SpotObject(const PlanetSpot& spot, engine::Transform* planet, float 
     GameObject* go = GameObject::Create("Spot_" + spot.name, planet);
     go->transform()->SetLocalPosition(spot.direction * radius);
     go->transform()->SetLocalRotation(PlanetArt::Upright(spot.direction));
+    if (spot.name == "PlayerStart") return go;
+    // A flat paved pad shows where the area will stand.
+    static const auto padMat = [] {
+        auto m = engine::Material::Create(engine::Color(0.80f, 0.78f, 0.70f, 1.f));
+        m->smoothness = 0.1f;
+        return m;
+    }();
+    const float r = std::min(spot.clearance * 0.6f, 1.6f);
+    auto pad = engine::Primitives::Cylinder(r, 0.12f, 10);
+    auto* padObj = GameObject::Create("Pad", go->transform());
+    padObj->transform()->SetLocalPosition(Vec3(0.f, 0.02f, 0.f));
+    auto* pr = padObj->AddComponent<engine::MeshRenderer>(pad, padMat);
+    pr->castShadows = false;
     return go;
 }
 
