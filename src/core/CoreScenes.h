@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "core/GameEnums.h"
-#include "platform/math/Math.h"
 
 namespace engine {
 class SceneManager;
@@ -13,15 +12,12 @@ class SceneManager;
 class CoreScenes {
 public:
     static constexpr std::string_view kSplashScene = "Splash";
-    static constexpr engine::Color kSpace{0.03f, 0.04f, 0.11f, 1.f};
 
     // Registers the splash scene, and every level scene that is not registered
     // yet as a bare level (its per-level managers only), so the flow runs
     // before the levels' own builders exist. The app calls this at start-up,
     // after the levels have registered theirs.
     static void Register(engine::SceneManager& scenes);
-    // The splash scene: its start-up component under a title screen.
-    static void BuildSplash();
     // The per-level objects every level scene holds: the game manager and the
     // three-finger test money.
     static void AddLevelManagers(LevelType levelType);
