@@ -66,6 +66,8 @@ public:
     }
 
     explicit operator bool() const { return invoke_ != nullptr; }
+    // The stored capture, as bytes (for holders that share one capture between two callables).
+    const unsigned char* Storage() const { return buf_; }
     R operator()(A... a) const { return invoke_(const_cast<unsigned char*>(buf_), std::forward<A>(a)...); }
 
 private:

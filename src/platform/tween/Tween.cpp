@@ -115,6 +115,7 @@ void TweenBase::SetEaseImpl(Ease e, float a, float b) const {
     } else {
         t.hot->flags &= ~Sys::kEaseParams;  // the cold parameters are ignored
     }
+    Sys::RefreshPlain(*t.hot);
 }
 
 void TweenBase::SetDelayImpl(float seconds) const {
@@ -142,6 +143,7 @@ void TweenBase::SetLoopsImpl(int loops, LoopType type) const {
     }
     t.sys->ColdAt(t.index).loops = loops;
     t.hot->loopType = type;
+    Sys::RefreshPlain(*t.hot);
 }
 
 void TweenBase::SetIdImpl(int id) const {

@@ -69,12 +69,12 @@ public:
 
     bool operator==(const TweenBase& o) const = default;
     // Raw identity, for containers and logs.
-    std::uint32_t Slot() const { return index_; }
+    std::uint32_t Slot() const { return static_cast<std::uint32_t>(id_); }
 
 protected:
     TweenBase() = default;
     TweenBase(std::uint32_t index, std::uint32_t generation, std::uint32_t owner)
-        : index_(index), generation_(generation), owner_(owner) {}
+        : id_(std::uint64_t{generation} << 32 | index), owner_(owner) {}
 
     void SetEaseImpl(Ease e, float a, float b) const;
     void SetDelayImpl(float seconds) const;
@@ -94,9 +94,10 @@ protected:
 
     friend class TweenSystem;
     friend class Tweens;
-    std::uint32_t index_ = 0;
-    std::uint32_t generation_ = 0;
-    std::uint32_t owner_ = 0;  // serial of the tween system that made it; 0 = empty handle
+    std::uint64_t id_ = 0;  // generation << 32 | slot, one word so a handle is built in registers
+    // Serial of the tween system that made it; 0 = empty handle. A full word, so the
+    // handle has no padding and is returned in registers.
+    std::uint64_t owner_ = 0;
 };
 
 // Chainable options; each returns the handle so calls read as one sentence:

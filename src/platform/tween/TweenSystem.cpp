@@ -20,9 +20,6 @@ constexpr double kBefore = -1.0;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 std::uint32_t g_serial = 0;
-// The system of the current runtime, as last looked up.
-TweenSystem* g_cached = nullptr;
-Runtime* g_cachedRuntime = nullptr;
 // Every live system, so a handle reaches its own system whichever runtime is current.
 std::vector<TweenSystem*>& LiveSystems() {
     static std::vector<TweenSystem*> live;
@@ -102,9 +99,9 @@ TweenSystem::TweenSystem()
 }
 
 TweenSystem::~TweenSystem() {
-    if (g_cached == this) {
-        g_cached = nullptr;
-        g_cachedRuntime = nullptr;
+    if (cached_ == this) {
+        cached_ = nullptr;
+        cachedRuntime_ = nullptr;
     }
     auto& live = LiveSystems();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
@@ -113,40 +110,29 @@ TweenSystem::~TweenSystem() {
 TweenSystem* TweenSystem::Get() {
     Runtime* rt = Runtime::Current();
     if (!rt) return nullptr;
-    if (rt == g_cachedRuntime && g_cached) return g_cached;
+    if (rt == cachedRuntime_ && cached_) return cached_;
     TweenSystem& s = rt->GetOrAddSystem<TweenSystem>();
-    g_cached = &s;
-    g_cachedRuntime = rt;
+    cached_ = &s;
+    cachedRuntime_ = rt;
     return &s;
 }
 
 TweenSystem* TweenSystem::Find() {
     Runtime* rt = Runtime::Current();
     if (!rt) return nullptr;
-    if (rt == g_cachedRuntime && g_cached) return g_cached;
+    if (rt == cachedRuntime_ && cached_) return cached_;
     TweenSystem* s = rt->GetSystem<TweenSystem>();
     if (s) {
-        g_cached = s;
-        g_cachedRuntime = rt;
+        cached_ = s;
+        cachedRuntime_ = rt;
     }
     return s;
 }
 
-TweenSystem* TweenSystem::Owner(const TweenBase& h) {
-    if (h.owner_ == 0) return nullptr;
-    if (g_cached && g_cached->serial_ == h.owner_) return g_cached;
+TweenSystem* TweenSystem::OwnerSlow(std::uint64_t serial) {
     for (TweenSystem* s : LiveSystems())
-        if (s->serial_ == h.owner_) return s;
+        if (s->serial_ == serial) return s;
     return nullptr;
-}
-
-TweenSystem::Hot* TweenSystem::Resolve(const TweenBase& handle, std::uint32_t* index) {
-    const std::uint32_t i = handle.index_;
-    if (handle.owner_ != serial_ || (i >> kChunkShift) >= hot_.size()) return nullptr;
-    const Cold& c = ColdAt(i);
-    if (c.generation != handle.generation_ || c.state != State::Alive) return nullptr;
-    if (index) *index = i;
-    return &HotAt(i);
 }
 
 bool TweenSystem::Grow() {
@@ -154,6 +140,7 @@ bool TweenSystem::Grow() {
     const auto base = static_cast<std::uint32_t>(hot_.size() * kChunkSize);
     hot_.push_back(std::make_unique<HotChunk>());
     hotChunks_[hot_.size() - 1] = hot_.back().get();
+    chunkCount_ = static_cast<std::uint32_t>(hot_.size());
     cold_.push_back(std::make_unique<ColdChunk>());
     free_.reserve(free_.size() + kChunkSize);
     // Popped from the back: hand out ascending slots so fresh tweens sit together.
@@ -192,10 +179,17 @@ std::uint32_t TweenSystem::Create(Kind kind, Object* target, float duration) {
     }
     const std::uint32_t i = free_.back();
     free_.pop_back();
+    if (free_.size() >= 4) {
+        // Starts come in bursts: fetch a record a few starts ahead while this one is filled in.
+        const std::uint32_t ahead = free_[free_.size() - 4];
+        __builtin_prefetch(&HotAt(ahead), 1);
+        __builtin_prefetch(&ColdAt(ahead), 1);
+    }
     Hot& h = HotAt(i);
-    Cold& c = ColdAt(i);
-    h = Hot{};
-    c.state = State::Alive;  // the other cold fields were reset when the record was recycled
+    const std::uint32_t generation = h.generation;
+    h = Hot{};  // Cold was reset when the record was recycled
+    h.generation = generation;
+    h.flags |= kLive;
     h.kind = kind;
     if (kind == Kind::Punch || kind == Kind::Shake || kind == Kind::Sequence || kind == Kind::Callback)
         h.ease = Ease::Linear;
@@ -203,7 +197,7 @@ std::uint32_t TweenSystem::Create(Kind kind, Object* target, float duration) {
         Log::Warn("tween: duration {} is not a valid time, using 0", duration);
         duration = 0.f;
     }
-    SetDuration(h, duration);
+    h.duration = duration;  // invDuration is set when it starts
     if (++nextTicket_ == 0) nextTicket_ = 1;
     h.ticket = nextTicket_;
     if (target) SetTarget(i, target);
@@ -217,14 +211,15 @@ void TweenSystem::SetTarget(std::uint32_t i, Object* target) {
     if (target) {
         c.life = target->LifeBlock();
         c.used |= kUsedLife;
-        h.life = c.life.get();
-        h.lifeGeneration = c.life->generation;
+        h.flags |= kHasTarget;
+        c.lifeGeneration = c.life->generation;
     } else {
         c.life.reset();
-        h.life = nullptr;
-        h.lifeGeneration = 0;
+        h.flags &= ~kHasTarget;
+        c.lifeGeneration = 0;
     }
     c.target = target;
+    RefreshPlain(h);
 }
 
 void TweenSystem::SetLink(std::uint32_t i, Object* owner) {
@@ -239,6 +234,7 @@ void TweenSystem::SetLink(std::uint32_t i, Object* owner) {
         c.link.reset();
         h.flags &= ~kHasLink;
     }
+    RefreshPlain(h);
 }
 
 void TweenSystem::SetMode(std::uint32_t i, UpdateMode mode) {
@@ -259,6 +255,7 @@ void TweenSystem::SetCallback(std::uint32_t i, TweenEvent which, TweenCallback&&
     if (!fn) {
         if (c.callbackBlock != kNone) Callbacks(c.callbackBlock).fn[slot].Reset();
         h.callbacks &= static_cast<std::uint8_t>(~Bit(which));
+        RefreshPlain(h);
         return;
     }
     if (c.callbackBlock == kNone) {
@@ -275,6 +272,7 @@ void TweenSystem::SetCallback(std::uint32_t i, TweenEvent which, TweenCallback&&
     }
     Callbacks(c.callbackBlock).fn[slot] = std::move(fn);
     h.callbacks |= Bit(which);
+    RefreshPlain(h);
 }
 
 void TweenSystem::ReleaseCallbacks(Cold& c) {
@@ -311,11 +309,9 @@ void TweenSystem::Distribute() {
 }
 
 bool TweenSystem::TargetsAlive(std::uint32_t i, Hot& h) {
-    if (h.life && !(h.life->alive && h.life->generation == h.lifeGeneration)) return false;
-    if (h.flags & kHasLink) {
-        const Cold& c = ColdAt(i);
-        if (!(c.link->alive && c.link->generation == c.linkGeneration)) return false;
-    }
+    const Cold& c = ColdAt(i);
+    if ((h.flags & kHasTarget) && !(c.life->alive && c.life->generation == c.lifeGeneration)) return false;
+    if ((h.flags & kHasLink) && !(c.link->alive && c.link->generation == c.linkGeneration)) return false;
     return true;
 }
 
@@ -342,8 +338,26 @@ void TweenSystem::Pass(UpdateMode mode, double dt) {
             continue;
         }
         const std::uint16_t flags = h.flags;
+        if ((flags & (kPlain | kPaused | kCompleted)) == kPlain) {
+            // The common case, inline: a plain float tween that stays inside its loop.
+            const double pos = h.time + dt;
+            if (pos + kEps < h.duration) {
+                h.time = pos;
+                float f = static_cast<float>(pos) * h.invDuration;
+                if ((flags & kOddLoop) && h.loopType == LoopType::Yoyo) f = 1.f - f;
+                float w;  // pos < duration keeps f inside 0..1
+                if (h.ease == Ease::OutQuad)
+                    w = f * (2.f - f);
+                else if (h.ease == Ease::Linear)
+                    w = f;
+                else
+                    w = EvaluateEase(h.ease, f);
+                h.body.setter(h.body.a * (1.f - w) + h.body.b * w);
+                continue;
+            }
+        }
         if (flags & (kPaused | kCompleted)) continue;
-        if ((h.life || (flags & kHasLink)) && !TargetsAlive(e.index, h)) {
+        if ((flags & (kHasTarget | kHasLink)) && !TargetsAlive(e.index, h)) {
             KillNow(e.index, false);
             entries[k].ticket = 0;
             ++stale;
@@ -413,7 +427,7 @@ bool TweenSystem::Fire(std::uint32_t i, TweenEvent which) {
     Hot& h = HotAt(i);
     if (!(h.callbacks & Bit(which))) return true;
     const Cold& c = ColdAt(i);
-    const std::uint32_t gen = c.generation;
+    const std::uint32_t gen = h.generation;
     // Chunks never move and recycling waits for the outermost Busy scope, so the
     // callable stays valid even if it kills its own tween.
     Callbacks(c.callbackBlock).fn[static_cast<std::size_t>(which)]();
@@ -429,7 +443,12 @@ bool TweenSystem::Startup(std::uint32_t i, bool silent) {
     float distance = -1.f;  // for speed-based tweens
     switch (h.kind) {
         case Kind::Float:
-            if (!from && c.getter) h.body.a = c.getter().x;
+            if (!from) {
+                if (h.sharedGetter)
+                    h.body.a = h.sharedGetter(h.body.setter.Storage());
+                else if (c.getter)
+                    h.body.a = c.getter().x;
+            }
             if (rel) h.body.b += h.body.a;
             distance = std::abs(h.body.b - h.body.a);
             break;
@@ -513,6 +532,8 @@ bool TweenSystem::Startup(std::uint32_t i, bool silent) {
             SetDuration(h, 0.f);
         }
     }
+    SetDuration(h, h.duration);
+    RefreshPlain(h);
     if (silent) return true;
     return Fire(i, TweenEvent::Start);
 }
@@ -538,7 +559,7 @@ bool TweenSystem::Render(std::uint32_t i, int loop, double pos, bool silent) {
 bool TweenSystem::Goto(std::uint32_t i, double t, bool silent) {
     Hot& h = HotAt(i);
     Cold& c = ColdAt(i);
-    const std::uint32_t gen = c.generation;
+    const std::uint32_t gen = h.generation;
     const double from = TimeOf(i);
     // Until the loop is known below, hold the time as loop 0 (callbacks may read it).
     h.time = t;
@@ -640,7 +661,7 @@ bool TweenSystem::SeqMoveTo(std::uint32_t seq, double s, bool silent) {
     const double from = c.playhead;
     c.playhead = s;
     if (s == from) return true;
-    const std::uint32_t gen = c.generation;
+    const std::uint32_t gen = HotAt(seq).generation;
     if (s > from) {
         for (std::uint32_t ch = c.firstChild; ch != kNone; ch = ColdAt(ch).nextSibling) {
             Hot& hc = HotAt(ch);
@@ -724,7 +745,7 @@ void TweenSystem::Shift(std::uint32_t i, int sign) {
         }
         case Kind::RotAdd: {
             const Quat d = math::Euler(Vec3(c.b) * s);
-            c.a = FromQuat((h.flags & kWorldAdd) ? d * ToQuat(c.a) : ToQuat(c.a) * d);
+            c.a = FromQuat((c.options & kWorldAdd) ? d * ToQuat(c.a) : ToQuat(c.a) * d);
             break;
         }
         case Kind::Path:
@@ -800,7 +821,7 @@ void TweenSystem::Apply(std::uint32_t i, int loop, double pos) {
         }
         case Kind::RotAdd: {
             const Quat d = math::Euler(Vec3(c.b) * (e + inc));
-            WriteRot(h, c, glm::normalize((h.flags & kWorldAdd) ? d * ToQuat(c.a) : ToQuat(c.a) * d));
+            WriteRot(h, c, glm::normalize((c.options & kWorldAdd) ? d * ToQuat(c.a) : ToQuat(c.a) * d));
             break;
         }
         case Kind::Jump: {
@@ -833,7 +854,7 @@ void TweenSystem::Apply(std::uint32_t i, int loop, double pos) {
         }
         case Kind::Path: {
             const float total = c.lengths.empty() ? 0.f : c.lengths.back();
-            Vec3 p = PathPoint(c, (h.flags & kLinearPath) != 0, e * total);
+            Vec3 p = PathPoint(c, (c.options & kLinearPath) != 0, e * total);
             if (inc != 0.f && c.points.size() >= 2) p += (c.points.back() - c.points.front()) * inc;
             WriteVec(h, c, p);
             break;
@@ -902,7 +923,7 @@ Vec3 TweenSystem::ShakeOffset(const Hot& h, const Cold& c, double progress) cons
     const std::uint32_t seed = c.u.wave.seed;
     const float spread = c.u.wave.randomness;
     const Vec3 strength(c.b);
-    const bool fade = (h.flags & kFadeOut) != 0;
+    const bool fade = (c.options & kFadeOut) != 0;
     Vec3 dir = RandomUnit(seed, 1);
     auto waypoint = [&](int k) {
         if (k <= 0 || k >= n) return Vec3(0.f);
@@ -935,7 +956,7 @@ void TweenSystem::BuildPath(std::uint32_t i) {
         for (Vec3& p : c.points) p += start;
     if (c.points.empty() || glm::length(c.points.front() - start) > 1e-6f)
         c.points.insert(c.points.begin(), start);
-    const bool linear = (h.flags & kLinearPath) != 0;
+    const bool linear = (c.options & kLinearPath) != 0;
     const int res = linear ? 1 : std::clamp(c.resolution, 1, 100);
     c.resolution = res;
     const std::size_t segs = c.points.size() - 1;
@@ -1084,8 +1105,12 @@ void TweenSystem::ApplyFromCurrent(std::uint32_t i) {
     bool quat = false;
     switch (h.kind) {
         case Kind::Float:
-            if (!c.getter) return;
-            current = Vec4(c.getter().x, 0.f, 0.f, 0.f);
+            if (h.sharedGetter)
+                current = Vec4(h.sharedGetter(h.body.setter.Storage()), 0.f, 0.f, 0.f);
+            else if (c.getter)
+                current = Vec4(c.getter().x, 0.f, 0.f, 0.f);
+            else
+                return;
             end = Vec4(h.body.b, 0.f, 0.f, 0.f);
             break;
         case Kind::Value:
@@ -1163,7 +1188,7 @@ bool TweenSystem::AddToSequence(std::uint32_t seq, std::uint32_t child, int plac
         hc.flags &= ~kSpeedBased;
     }
     const double span = Span(child);
-    const double len = SeqLength(seq);
+    const double len = cs.length;
     const auto where = static_cast<Sequence::Place>(place);
     double start = 0.0;
     switch (where) {
@@ -1180,9 +1205,11 @@ bool TweenSystem::AddToSequence(std::uint32_t seq, std::uint32_t child, int plac
             for (std::uint32_t ch = cs.firstChild; ch != kNone; ch = ColdAt(ch).nextSibling)
                 ColdAt(ch).start += span;
             if (cs.cursor > 0.0) cs.cursor += span;
+            cs.length += span;
             start = 0.0;
             break;
     }
+    cs.length = std::max(cs.length, start + span);
     cs.lastStart = start;
     hc.flags |= kNested;
     hc.ticket = 0;  // off the update lists: the sequence drives it
@@ -1203,7 +1230,7 @@ bool TweenSystem::AddToSequence(std::uint32_t seq, std::uint32_t child, int plac
         cs.lastChild = child;
         if (cs.firstChild == kNone) cs.firstChild = child;
     }
-    SetDuration(hs, static_cast<float>(SeqLength(seq)));
+    SetDuration(hs, static_cast<float>(cs.length));
     return true;
 }
 
@@ -1223,12 +1250,13 @@ bool TweenSystem::AddInterval(std::uint32_t seq, double seconds, bool prepend) {
             ColdAt(ch).start += seconds;
         cs.cursor += seconds;
         cs.lastStart = 0.0;
+        cs.length += seconds;
     } else {
-        const double len = SeqLength(seq);
-        cs.lastStart = len;
-        cs.cursor = len + seconds;
+        cs.lastStart = cs.length;
+        cs.cursor = cs.length + seconds;
+        cs.length = cs.cursor;
     }
-    SetDuration(hs, static_cast<float>(SeqLength(seq)));
+    SetDuration(hs, static_cast<float>(cs.length));
     return true;
 }
 
@@ -1267,7 +1295,7 @@ void TweenSystem::Restart(std::uint32_t i, bool includeDelay) {
     h.flags &= ~(kCompleted | kPaused);
     if (h.flags & kStarted) {
         if (h.kind == Kind::Sequence) {
-            const std::uint32_t gen = c.generation;
+            const std::uint32_t gen = h.generation;
             if (!SeqMoveTo(i, 0.0, true) || !IsAlive(i, gen)) return;
             c.playhead = kBefore;
         } else if (h.kind != Kind::Callback) {
@@ -1288,7 +1316,7 @@ void TweenSystem::CompleteNow(std::uint32_t i) {
         KillNow(i, false);
         return;
     }
-    const std::uint32_t gen = c.generation;
+    const std::uint32_t gen = h.generation;
     if (!(h.flags & kStarted)) {
         // Start it first so the end values (relative, speed-based, sequence length) are known.
         if (!Goto(i, std::max(TimeOf(i), 0.0), false)) return;
@@ -1312,7 +1340,7 @@ void TweenSystem::Kill(std::uint32_t i, bool complete) {
         Log::Warn("tween: a nested tween is killed with its sequence");
         return;
     }
-    const std::uint32_t gen = ColdAt(i).generation;
+    const std::uint32_t gen = h.generation;
     if (complete) {
         CompleteNow(i);
         if (!IsAlive(i, gen)) return;
@@ -1324,6 +1352,7 @@ void TweenSystem::MarkKilled(std::uint32_t i) {
     Hot& h = HotAt(i);
     Cold& c = ColdAt(i);
     c.state = State::Killed;
+    h.flags &= ~kLive;
     h.ticket = 0;
     recycle_.push_back(i);
     if (h.kind == Kind::Sequence)
@@ -1333,7 +1362,7 @@ void TweenSystem::MarkKilled(std::uint32_t i) {
 void TweenSystem::KillNow(std::uint32_t i, bool fireKill) {
     Hot& h = HotAt(i);
     Cold& c = ColdAt(i);
-    if (c.state != State::Alive) return;
+    if (!(h.flags & kLive)) return;
     Busy busy(*this);
     const bool hasKill = fireKill && (h.callbacks & Bit(TweenEvent::Kill));
     MarkKilled(i);
@@ -1353,10 +1382,11 @@ void TweenSystem::Recycle(std::uint32_t i) {
     Cold& c = ColdAt(i);
     if (c.state != State::Killed) return;
     // Hot is rebuilt by Create; Cold is reset here, touching only the groups this life used.
-    ++c.generation;
+    ++h.generation;
     c.state = State::Free;
     h.ticket = 0;
     c.axisMask = 0;
+    c.options = 0;
     c.delay = 0.f;
     c.loops = 1;
     c.loop = 0;
@@ -1378,7 +1408,7 @@ void TweenSystem::Recycle(std::uint32_t i) {
     if (h.kind == Kind::Sequence || (h.flags & kNested)) {
         c.parent = kNone;
         c.firstChild = c.lastChild = c.nextSibling = c.prevSibling = kNone;
-        c.start = c.cursor = c.lastStart = 0.0;
+        c.start = c.cursor = c.lastStart = c.length = 0.0;
         c.playhead = kBefore;
     }
     if (h.kind == Kind::Path) {

@@ -74,13 +74,15 @@ public:
         kFromSet = 1 << 5,
         kAutoKill = 1 << 6,
         kHasLink = 1 << 7,
-        kWorldAdd = 1 << 8,  // RotAdd about world axes
-        kFadeOut = 1 << 9,
-        kLinearPath = 1 << 10,
+        // A started float tween with no target, link, ease parameters, OnUpdate or
+        // incremental loops: the update handles it inline (see RefreshPlain).
+        kPlain = 1 << 8,
+        kHasTarget = 1 << 9,    // Cold::life holds the target's life block
         kCompleting = 1 << 11,  // Complete() on an endless loop: this loop is the last
         kEaseParams = 1 << 12,  // Cold::easeA/easeB hold ease parameters
         kNested = 1 << 13,      // driven by the sequence Cold::parent
         kOddLoop = 1 << 14,     // Cold::loop is odd (the way back of a back-and-forth loop)
+        kLive = 1 << 15,        // started and not killed: handles reach it
     };
     enum class State : std::uint8_t { Free, Alive, Killed };
 
@@ -102,6 +104,7 @@ public:
     };
     // A float tween whose setter captures at most 8 bytes lives entirely in Hot.
     using FloatSetter = engine::FloatSetter;
+    using SharedGetter = float (*)(const unsigned char* capture);
     struct FloatBody {
         float a = 0.f, b = 0.f;
         FloatSetter setter;
@@ -120,21 +123,26 @@ public:
         float duration = 0.f;        // one loop
         // Seconds into the current loop (Cold::loop); negative while waiting out the delay.
         double time = 0.0;
-        float invDuration = 0.f;  // 1 / duration, 0 for a zero duration
-        std::uint32_t lifeGeneration = 0;
-        Life* life = nullptr;  // the target's life block, kept alive by Cold::life
-        FloatBody body;        // Kind::Float
+        float invDuration = 0.f;       // 1 / duration, 0 for a zero duration
+        std::uint32_t generation = 1;  // handles compare it; bumps on recycle
+        // Kind::Float whose getter captures the same bytes as its setter: the getter,
+        // run on the setter's capture (else the getter is Cold::getter).
+        SharedGetter sharedGetter = nullptr;
+        FloatBody body;  // Kind::Float
     };
 
+    // Kind options kept in Cold::options.
+    enum ColdOption : std::uint8_t { kWorldAdd = 1, kFadeOut = 2, kLinearPath = 4 };
     // Groups of Cold that a record used in this life and Recycle must reset.
     enum ColdUse : std::uint8_t { kUsedLife = 1, kUsedIds = 2 };
 
     struct Cold {
-        // First line: what a start and a handle look-up touch.
-        std::uint32_t generation = 1;  // handles compare it; bumps on recycle
+        // First line: what a start touches.
+        std::uint32_t lifeGeneration = 0;  // of the target's life block
         State state = State::Free;
         std::uint8_t axisMask = 0;  // Vector: axes written (0 = all)
         std::uint8_t used = 0;      // ColdUse bits
+        std::uint8_t options = 0;   // ColdOption bits
         float delay = 0.f;
         std::int32_t loops = 1;  // -1 forever
         std::int32_t loop = 0;   // the loop Hot::time is in
@@ -159,6 +167,7 @@ public:
         double cursor = 0.0;     // sequence: end of the last interval
         double lastStart = 0.0;  // sequence: start of the item added last (Join)
         double playhead = -1.0;  // sequence: position on its own timeline (-1: before the start)
+        double length = 0.0;     // sequence: length while it is built
         // LookAt
         Vec3 lookPoint{0.f}, lookUp{0.f, 1.f, 0.f};
         // Path: points (start first once started) and cumulative lengths per sample.
@@ -183,7 +192,11 @@ public:
     static TweenSystem* Get();
     static TweenSystem* Find();
     // The system a handle belongs to, or null when it is gone.
-    static TweenSystem* Owner(const TweenBase& h);
+    static TweenSystem* Owner(const TweenBase& h) {
+        if (h.owner_ == 0) return nullptr;
+        if (cached_ && cached_->serial_ == h.owner_) return cached_;
+        return OwnerSlow(h.owner_);
+    }
 
     std::uint32_t Serial() const { return serial_; }
 
@@ -193,9 +206,17 @@ public:
     Hot& HotAt(std::uint32_t i) { return hotChunks_[i >> kChunkShift]->items[i & (kChunkSize - 1)]; }
     Cold& ColdAt(std::uint32_t i) { return cold_[i >> kChunkShift]->items[i & (kChunkSize - 1)]; }
     // The record of a handle when it is alive, else null.
-    Hot* Resolve(const TweenBase& h, std::uint32_t* index = nullptr);
-    Tween MakeTween(std::uint32_t i) { return Tween(i, ColdAt(i).generation, serial_); }
-    Sequence MakeSequence(std::uint32_t i) { return Sequence(i, ColdAt(i).generation, serial_); }
+    Hot* Resolve(const TweenBase& handle, std::uint32_t* index = nullptr) {
+        const auto i = static_cast<std::uint32_t>(handle.id_);
+        if (handle.owner_ != serial_ || (i >> kChunkShift) >= chunkCount_) return nullptr;
+        Hot& h = HotAt(i);
+        if (h.generation != static_cast<std::uint32_t>(handle.id_ >> 32) || !(h.flags & kLive))
+            return nullptr;
+        if (index) *index = i;
+        return &h;
+    }
+    Tween MakeTween(std::uint32_t i) { return Tween(i, HotAt(i).generation, serial_); }
+    Sequence MakeSequence(std::uint32_t i) { return Sequence(i, HotAt(i).generation, serial_); }
 
     void SetTarget(std::uint32_t i, Object* target);
     void SetLink(std::uint32_t i, Object* owner);
@@ -228,6 +249,17 @@ public:
     double TimeOf(std::uint32_t i) {
         const Hot& h = HotAt(i);
         return static_cast<double>(ColdAt(i).loop) * h.duration + h.time;
+    }
+    // Recomputes kPlain after a change of kind-independent options.
+    static void RefreshPlain(Hot& h) {
+        const bool plain = h.kind == Kind::Float && (h.flags & kStarted) &&
+                           !(h.flags & (kEaseParams | kHasLink | kHasTarget)) &&
+                           !(h.callbacks & (1u << static_cast<int>(TweenEvent::Update))) &&
+                           h.loopType != LoopType::Incremental;
+        if (plain)
+            h.flags |= kPlain;
+        else
+            h.flags &= ~kPlain;
     }
     static void SetDuration(Hot& h, float d) {
         h.duration = d;
@@ -263,12 +295,13 @@ private:
     };
 
     bool Grow();
+    static TweenSystem* OwnerSlow(std::uint64_t serial);
     void Distribute();
     void Pass(UpdateMode mode, double dt);
     bool TargetsAlive(std::uint32_t i, Hot& h);
     bool IsAlive(std::uint32_t i, std::uint32_t generation) {
-        const Cold& c = ColdAt(i);
-        return c.generation == generation && c.state == State::Alive;
+        const Hot& h = HotAt(i);
+        return h.generation == generation && (h.flags & kLive);
     }
 
     // Moves record i to time t (seconds since its delay ended), firing callbacks
@@ -301,7 +334,12 @@ private:
     Vec3 PathPoint(const Cold& c, bool linear, float distance) const;
     void BuildPath(std::uint32_t i);
 
+    // The system of the current runtime, as last looked up (cleared when it dies).
+    static inline TweenSystem* cached_ = nullptr;
+    static inline Runtime* cachedRuntime_ = nullptr;
+
     std::uint32_t serial_;
+    std::uint32_t chunkCount_ = 0;
     Runtime* runtime_;
     std::uint64_t seed_;
     std::uint32_t nextTicket_ = 1;

@@ -56,7 +56,7 @@ Tween StartRotate(Transform* t, Channel channel, const Vec3& euler, float durati
             Sys* s = Sys::Owner(tw);
             std::uint32_t i = 0;
             if (s && s->Resolve(tw, &i) && mode == RotateMode::WorldAxisAdd)
-                s->HotAt(i).flags |= Sys::kWorldAdd;
+                s->ColdAt(i).options |= Sys::kWorldAdd;
             return tw;
         }
     }
@@ -91,7 +91,7 @@ Tween StartShake(Transform* t, Channel channel, const Vec3& strength, float dura
     std::uint32_t i = 0;
     if (s && s->Resolve(tw, &i)) {
         s->ColdAt(i).u.wave = {0.f, std::clamp(randomness, 0.f, 180.f), std::max(vibrato, 1), 0u};
-        if (fadeOut) s->HotAt(i).flags |= Sys::kFadeOut;
+        if (fadeOut) s->ColdAt(i).options |= Sys::kFadeOut;
     }
     return tw;
 }
@@ -108,7 +108,7 @@ Tween StartPath(Transform* t, Channel channel, std::span<const Vec3> points, flo
         c.points.reserve(points.size() + 1);
         c.points.assign(points.begin(), points.end());
         c.resolution = resolution;
-        if (type == PathType::Linear) s->HotAt(i).flags |= Sys::kLinearPath;
+        if (type == PathType::Linear) s->ColdAt(i).options |= Sys::kLinearPath;
     }
     return tw;
 }
@@ -138,6 +138,18 @@ Tween Tweens::StartFloatValue(Object* target, TweenGetter&& getter, FloatSetter&
     h.body.b = end;
     h.body.setter = std::move(setter);
     s->ColdAt(i).getter = std::move(getter);
+    return s->MakeTween(i);
+}
+
+Tween Tweens::StartFloatShared(Object* target, float (*getter)(const unsigned char*), FloatSetter&& setter,
+                               float end, float duration) {
+    Sys* s = nullptr;
+    const std::uint32_t i = New(s, Kind::Float, target, duration, "To");
+    if (i == Sys::kNone) return {};
+    Sys::Hot& h = s->HotAt(i);
+    h.body.b = end;
+    h.body.setter = std::move(setter);
+    h.sharedGetter = getter;
     return s->MakeTween(i);
 }
 

@@ -54,6 +54,8 @@
 //   // A number counted down into a text, on unscaled time:
 //   Tweens::Float(this, 120.f, 0.f, 0.75f, [this](float v) { ShowCount(int(v)); })
 //       .SetUpdate(UpdateMode::Unscaled);
+#include <cstring>
+#include <new>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -253,11 +255,20 @@ private:
         static_assert(std::is_invocable_v<S&, T>, "setter takes the value type of `end`");
         using Got = std::decay_t<std::invoke_result_t<G&>>;
         static_assert(std::is_convertible_v<Got, T>, "getter returns the value type of `end`");
-        TweenGetter g([getter](void) -> Vec4 { return Pack<T>(static_cast<T>(getter())); });
         using D = std::decay_t<S>;
+        using DG = std::decay_t<G>;
         if constexpr (std::is_same_v<T, float> && sizeof(D) <= 8 && std::is_trivially_copyable_v<D>) {
-            return StartFloatValue(target, std::move(g), FloatSetter(std::forward<S>(setter)), end, duration);
+            FloatSetter s(std::forward<S>(setter));
+            if constexpr (sizeof(DG) == sizeof(D) && std::is_trivially_copyable_v<DG>) {
+                // Getter and setter of one object usually capture the same pointer: then
+                // the getter runs on the setter's capture and the tween needs no more room.
+                if (std::memcmp(static_cast<const void*>(&getter), s.Storage(), sizeof(DG)) == 0)
+                    return StartFloatShared(target, &SharedGet<DG>, std::move(s), end, duration);
+            }
+            TweenGetter g([getter](void) -> Vec4 { return Pack<T>(static_cast<T>(getter())); });
+            return StartFloatValue(target, std::move(g), std::move(s), end, duration);
         } else {
+            TweenGetter g([getter](void) -> Vec4 { return Pack<T>(static_cast<T>(getter())); });
             TweenSetter s([setter](const Vec4& v) { setter(Unpack<T>(v)); });
             return StartValue(target, std::move(g), std::move(s), Pack<T>(end), std::is_same_v<T, Quat>,
                               duration);
@@ -270,6 +281,15 @@ private:
     static Tween StartFloat(Object* target, float from, float to, float duration, TweenSetter&& setter);
     static Tween StartFloatValue(Object* target, TweenGetter&& getter, FloatSetter&& setter, float end,
                                  float duration);
+    template <typename DG>
+    static float SharedGet(const unsigned char* capture) {
+        // DG is trivially copyable with exactly these bytes: copying them makes a DG.
+        alignas(DG) unsigned char bytes[sizeof(DG)];
+        std::memcpy(bytes, capture, sizeof(DG));
+        return static_cast<float>((*std::launder(reinterpret_cast<DG*>(bytes)))());
+    }
+    static Tween StartFloatShared(Object* target, float (*getter)(const unsigned char*), FloatSetter&& setter,
+                                  float end, float duration);
     static Tween StartFloatFast(Object* target, float from, float to, float duration, FloatSetter&& setter);
     static Tween StartDelayedCall(Object* target, float delay, TweenCallback&& fn);
 };

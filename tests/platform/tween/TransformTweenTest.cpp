@@ -238,7 +238,22 @@ TEST_F(TweenTest, GenericTweensOfEveryValueType) {
     Tweens::To(
         nullptr, [&] { return q; }, [&](const Quat& x) { q = x; }, math::Euler(0.f, 90.f, 0.f), 0.5f)
         .SetEase(Ease::Linear);
+    // Floats read their start through the getter, whether it shares the setter's capture or not,
+    // and a setter capturing more than a pointer takes the general path.
+    float self = 2.f, src = 3.f, dst = 0.f, wide = 0.f, scale = 2.f;
+    Tweens::To(
+        nullptr, [&self] { return self; }, [&self](float x) { self = x; }, 4.f, 0.5f)
+        .SetEase(Ease::Linear);
+    Tweens::To(
+        nullptr, [&src] { return src; }, [&dst](float x) { dst = x; }, 5.f, 0.5f)
+        .SetEase(Ease::Linear);
+    Tweens::To(
+        nullptr, [&src] { return src; }, [&wide, &scale](float x) { wide = x * scale; }, 5.f, 0.5f)
+        .SetEase(Ease::Linear);
     StepFrames(15);
+    EXPECT_NEAR(self, 3.f, 1e-4f);
+    EXPECT_NEAR(dst, 4.f, 1e-4f);
+    EXPECT_NEAR(wide, 8.f, 1e-4f);
     EXPECT_NEAR(f, 2.f, 1e-4f);
     EXPECT_NEAR(v2.y, 2.f, 1e-4f);
     EXPECT_NEAR(v3.z, 1.5f, 1e-4f);
