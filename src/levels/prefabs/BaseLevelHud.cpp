@@ -25,6 +25,7 @@ BaseLevelHud BaseLevelHud::Build() {
     area->SetOffsetMin(Vec2(0.f));
     area->SetOffsetMax(Vec2(0.f));
     hud.joystick = UiFactory::CreateJoystick("Joystick", area->transform(), 300.f);
+    engine::RectTransform::Of(hud.joystick->gameObject())->Stretch();
 
     // Money bar: a rounded pill at the top centre with a coin and the balance.
     engine::Image* bar = UiFactory::CreatePanel("MoneyBar", root, Color(0.08f, 0.10f, 0.22f, 0.72f));

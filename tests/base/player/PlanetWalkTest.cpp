@@ -16,6 +16,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/FloatingJoystick.h"
 #include "support/EngineTest.h"
 
 using engine::GameObject;
@@ -83,6 +84,33 @@ TEST_F(PlanetWalk, ForwardThenSidewaysStaysOnTheSurfaceAndUpright) {
     // Walking at full speed the whole time, minus the smoothing at the start.
     EXPECT_GT(forward, move->speed * 58.f);
     EXPECT_GT(sideways, move->speed * 58.f);
+}
+
+// A small drag and a full drag of the on-screen stick walk equally fast.
+TEST_F(PlanetWalk, AnyDeflectionWalksAtFullSpeed) {
+    auto& input = runtime().GetOrAddSystem<engine::InputSystem>();
+    const engine::Vec2 press(270.f, 260.f);  // screen pixels, lower half
+    auto walked = [&](float dy, float& vertical) {
+        const Vec3 start = player->transform()->position();
+        input.PushMouseMove(press);
+        input.PushMouseButton(engine::MouseButton::Left, true, press);
+        StepFrames(2);
+        input.PushMouseMove(press + engine::Vec2(0.f, dy));
+        StepFrames(2);
+        vertical = move->moveJoystick->Vertical();
+        StepSeconds(2.0);
+        input.PushMouseButton(engine::MouseButton::Left, false, press + engine::Vec2(0.f, dy));
+        StepSeconds(1.0);
+        return glm::length(player->transform()->position() - start);
+    };
+    float smallAxis = 0.f, fullAxis = 0.f;
+    const float small = walked(6.f, smallAxis);
+    const float full = walked(400.f, fullAxis);
+    EXPECT_GT(smallAxis, 0.f);
+    EXPECT_LT(smallAxis, 0.3f) << "the small drag should be a small deflection";
+    EXPECT_NEAR(fullAxis, 1.f, 1e-3f);
+    EXPECT_GT(small, move->speed * 1.8f);
+    EXPECT_NEAR(small, full, full * 0.03f);
 }
 
 TEST_F(PlanetWalk, ReleaseStopsRunningAtOnceAndFreezesTheBodyHalfASecondLater) {
