@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,23 +8,14 @@
 #include "levels/BaseLevelScene.h"
 #include "platform/camera/Camera.h"
 #include "platform/input/InputSystem.h"
-#include "platform/render/GlBackend.h"
-#include "platform/render/RenderSettings.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/Screen.h"
-#include "platform/render/Screenshot.h"
-#include "platform/render/Window.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "support/EngineTest.h"
+#include "support/OffscreenGl.h"
 
 using namespace engine;
 
 namespace {
-
-struct Rgb {
-    int r, g, b;
-};
 
 // The splash and the first planet rendered offscreen at the portrait size,
 // kept under build/screenshots/ and checked at a few telling pixels.
@@ -32,42 +23,25 @@ class FirstPlayableShots : public test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        RenderSettings::Reset();
-        WindowSettings ws;
-        ws.hidden = true;
-        ws.vsync = false;
-        window = Window::Create(ws);
-        ASSERT_NE(window, nullptr) << "no GL window on the offscreen driver";
-        auto backend = GlBackend::Create();
-        ASSERT_NE(backend, nullptr);
-        runtime().GetOrAddSystem<RenderSystem>().SetBackend(std::move(backend));
+        ASSERT_TRUE(gl.Open(runtime()));
         om::GameStartup::RegisterScenes(runtime());
     }
     void TearDown() override {
-        if (auto* r = runtime().GetSystem<RenderSystem>()) r->SetBackend(nullptr);
-        window.reset();
-        RenderSettings::Reset();
-        Screen::Set(540, 960);
+        gl.Close();
         EngineTest::TearDown();
     }
     void Shoot(const char* name) {
-        ASSERT_TRUE(runtime().GetSystem<RenderSystem>()->backend().ReadPixels(pixels, w, h));
-        const char* dir = std::getenv("OM_BUILD_DIR");
-        EXPECT_TRUE(
-            Screenshot::WritePng(std::string(dir ? dir : ".") + "/screenshots/" + name, w, h, pixels));
+        ASSERT_TRUE(gl.Read());
+        EXPECT_TRUE(gl.Save(name));
+        w = gl.width;
+        h = gl.height;
     }
-    // Rows come top to bottom, like the PNG.
-    Rgb At(int x, int y) const {
-        const std::uint8_t* p =
-            &pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
-        return {p[0], p[1], p[2]};
-    }
+    test::OffscreenGl::Rgb At(int x, int y) const { return gl.At(x, y); }
     int DistinctColours() const {
         std::vector<std::uint32_t> seen;
         for (int y = 0; y < h; y += 16)
             for (int x = 0; x < w; x += 16) {
-                Rgb c = At(x, y);
+                auto c = At(x, y);
                 std::uint32_t key =
                     static_cast<std::uint32_t>((c.r / 16) << 8 | (c.g / 16) << 4 | (c.b / 16));
                 if (std::find(seen.begin(), seen.end(), key) == seen.end()) seen.push_back(key);
@@ -75,8 +49,7 @@ protected:
         return static_cast<int>(seen.size());
     }
 
-    std::unique_ptr<Window> window;
-    std::vector<std::uint8_t> pixels;
+    test::OffscreenGl gl;
     int w = 0, h = 0;
 };
 
@@ -98,9 +71,9 @@ TEST_F(FirstPlayableShots, PlanetWithThePlayerWalking) {
     Shoot("base_level_1_walking.png");
     ASSERT_EQ(h, 960);
     // Space above, the planet's grass below the player.
-    Rgb sky = At(w / 2, 6);
+    auto sky = At(w / 2, 6);
     EXPECT_GT(sky.b, sky.g);
-    Rgb ground = At(w / 2, h - 40);
+    auto ground = At(w / 2, h - 40);
     EXPECT_GT(ground.g, ground.b) << "no grass at the bottom of the screen";
     // The player stands near the middle of the screen.
     GameObject* player = runtime().Scenes().FindWithTag("Player");

@@ -15,15 +15,14 @@
 #include "platform/anim/Rig.h"
 #include "platform/anim/TwoBoneIKConstraint.h"
 #include "platform/camera/Camera.h"
-#include "platform/render/GlBackend.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Screenshot.h"
-#include "platform/render/Window.h"
 #include "platform/scene/GameObject.h"
+#include "support/OffscreenGl.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -47,25 +46,15 @@ class CharacterLineup : public test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        RenderSettings::Reset();
         WindowSettings ws;
-        ws.hidden = true;
-        ws.vsync = false;
         ws.width = 1280;
         ws.height = 720;
         ws.highDpi = false;
-        window = Window::Create(ws);
-        ASSERT_NE(window, nullptr) << "no GL window on the offscreen driver";
         // Poses are stepped headless; only the frames that are kept are drawn.
-        gl = GlBackend::Create();
-        ASSERT_NE(gl, nullptr);
+        ASSERT_TRUE(gl.Open(runtime(), ws, false));
     }
     void TearDown() override {
-        if (auto* r = runtime().GetSystem<RenderSystem>()) r->SetBackend(nullptr);
-        window.reset();
-        RenderSettings::Reset();
-        Screen::Set(540, 960);
+        gl.Close();
         EngineTest::TearDown();
     }
 
@@ -90,12 +79,10 @@ protected:
     }
 
     void Shoot(const char* file) {
-        runtime().GetOrAddSystem<RenderSystem>().SetBackend(std::move(gl));
+        gl.Attach();
         StepFrames(2);
         ASSERT_TRUE(runtime().GetSystem<RenderSystem>()->backend().ReadPixels(pixels, w, h));
-        const char* dir = std::getenv("OM_BUILD_DIR");
-        EXPECT_TRUE(
-            Screenshot::WritePng(std::string(dir ? dir : ".") + "/screenshots/" + file, w, h, pixels));
+        EXPECT_TRUE(Screenshot::WritePng(test::OffscreenGl::ShotPath(file), w, h, pixels));
     }
 
     Rgb At(const Vec3& world) const {
@@ -137,8 +124,7 @@ protected:
         return t;
     }
 
-    std::unique_ptr<Window> window;
-    std::unique_ptr<RenderBackend> gl;
+    test::OffscreenGl gl;
     Camera* cam = nullptr;
     std::vector<std::uint8_t> pixels;
     int w = 0, h = 0;

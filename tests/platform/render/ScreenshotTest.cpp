@@ -12,7 +12,6 @@
 #include "platform/fx/ParticleSystem.h"
 #include "platform/fx/PostProcessLayer.h"
 #include "platform/fx/PostProcessVolume.h"
-#include "platform/render/GlBackend.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
@@ -21,9 +20,9 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/UiDrawList.h"
-#include "platform/render/Window.h"
 #include "platform/scene/GameObject.h"
 #include "support/EngineTest.h"
+#include "support/OffscreenGl.h"
 
 namespace engine {
 namespace {
@@ -54,22 +53,10 @@ class ScreenshotTest : public test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        RenderSettings::Reset();
-        WindowSettings ws;
-        ws.hidden = true;
-        ws.vsync = false;
-        window = Window::Create(ws);
-        ASSERT_NE(window, nullptr) << "no GL window on the offscreen driver";
-        auto backend = GlBackend::Create();
-        ASSERT_NE(backend, nullptr);
-        runtime().GetOrAddSystem<RenderSystem>().SetBackend(std::move(backend));
+        ASSERT_TRUE(gl.Open(runtime()));
     }
     void TearDown() override {
-        if (auto* r = runtime().GetSystem<RenderSystem>()) r->SetBackend(nullptr);
-        window.reset();
-        RenderSettings::Reset();
-        Screen::Set(540, 960);
+        gl.Close();
         EngineTest::TearDown();
     }
 
@@ -197,12 +184,9 @@ protected:
         return p;
     }
     Vec3 OpenPoint() const { return Ground(-2.6f); }
-    std::string ShotPath(const char* name) const {
-        const char* dir = std::getenv("OM_BUILD_DIR");
-        return std::string(dir ? dir : ".") + "/screenshots/" + name;
-    }
+    std::string ShotPath(const char* name) const { return test::OffscreenGl::ShotPath(name); }
 
-    std::unique_ptr<Window> window;
+    test::OffscreenGl gl;
     Camera* cam = nullptr;
     Vec3 boxTop{0.f};
     const Vec3 burstAt{4.f, 16.f, 4.f};

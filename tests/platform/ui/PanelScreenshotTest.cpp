@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "platform/camera/Camera.h"
-#include "platform/render/GlBackend.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
-#include "platform/render/Window.h"
 #include "platform/ui/IconSprites.h"
 #include "UiTestFixture.h"
+#include "support/OffscreenGl.h"
 
 namespace engine {
 namespace {
@@ -32,22 +30,12 @@ class PanelScreenshotTest : public test::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        RenderSettings::Reset();
         WindowSettings ws;
-        ws.hidden = true;
-        ws.vsync = false;
         ws.highDpi = false;
-        window = Window::Create(ws);
-        ASSERT_NE(window, nullptr) << "no GL window on the offscreen driver";
-        auto backend = GlBackend::Create();
-        ASSERT_NE(backend, nullptr);
-        runtime().GetOrAddSystem<RenderSystem>().SetBackend(std::move(backend));
+        ASSERT_TRUE(gl.Open(runtime(), ws));
     }
     void TearDown() override {
-        if (auto* r = runtime().GetSystem<RenderSystem>()) r->SetBackend(nullptr);
-        window.reset();
-        RenderSettings::Reset();
+        gl.Close();
         UiTest::TearDown();
     }
 
@@ -72,7 +60,7 @@ protected:
         return static_cast<float>(white) / static_cast<float>(std::max(all, 1));
     }
 
-    std::unique_ptr<Window> window;
+    test::OffscreenGl gl;
     std::vector<std::uint8_t> pixels;
     int w = 0, h = 0;
 };
@@ -184,9 +172,7 @@ TEST_F(PanelScreenshotTest, SamplePanelReadsWell) {
     ASSERT_TRUE(runtime().GetSystem<RenderSystem>()->backend().ReadPixels(pixels, w, h));
     ASSERT_EQ(w, 540);
     ASSERT_EQ(h, 960);
-    const char* dir = std::getenv("OM_BUILD_DIR");
-    EXPECT_TRUE(Screenshot::WritePng(std::string(dir ? dir : ".") + "/screenshots/ui_sample_panel.png", w, h,
-                                     pixels));
+    EXPECT_TRUE(Screenshot::WritePng(test::OffscreenGl::ShotPath("ui_sample_panel.png"), w, h, pixels));
 
     // Title: white letters on the blue header.
     EXPECT_GT(WhiteShare(panelAt + Vec2(0, 410), {420, 60}), 0.15f);
