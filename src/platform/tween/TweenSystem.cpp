@@ -341,7 +341,7 @@ void TweenSystem::Pass(UpdateMode mode, double dt) {
         if ((flags & (kPlain | kPaused | kCompleted)) == kPlain) {
             // The common case, inline: a plain float tween that stays inside its loop.
             const double pos = h.time + dt;
-            if (pos + kEps < h.duration) {
+            if (pos >= 0.0 && pos + kEps < h.duration) {
                 h.time = pos;
                 float f = static_cast<float>(pos) * h.invDuration;
                 if ((flags & kOddLoop) && h.loopType == LoopType::Yoyo) f = 1.f - f;
@@ -365,7 +365,7 @@ void TweenSystem::Pass(UpdateMode mode, double dt) {
         }
         const double pos = h.time + dt;
         // Fast path: a started tween that stays inside its current loop.
-        if ((flags & kStarted) && pos + kEps < h.duration) {
+        if ((flags & kStarted) && pos >= 0.0 && pos + kEps < h.duration) {
             h.time = pos;
             if (h.kind == Kind::Float && !(flags & kEaseParams)) {
                 float f = static_cast<float>(pos) * h.invDuration;
@@ -568,6 +568,8 @@ bool TweenSystem::Goto(std::uint32_t i, double t, bool silent) {
     if (fresh) {
         if (t + kEps < 0.0) return true;  // still in its delay
         if (!Startup(i, silent)) return false;
+    } else if (t + kEps < 0.0 && from + kEps < 0.0) {
+        return true;  // waiting out the delay again after a restart
     }
     if (h.kind == Kind::Callback) {
         if (!silent && t >= from && !Fire(i, TweenEvent::Action)) return false;

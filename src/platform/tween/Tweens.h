@@ -28,9 +28,19 @@
 // - Objects are pooled: starting a tween or a sequence allocates nothing once the
 //   pools are warm (Reserve warms them up front), and a frame allocates nothing.
 //   Setters and getters may capture up to 24 bytes of trivially copyable values
-//   (pointers, numbers); callbacks up to 48 bytes of anything movable.
-// - Main thread only. Without a current Runtime, starting logs an error and
-//   returns an empty handle (every call on it does nothing).
+//   (pointers, numbers); callbacks up to 48 bytes of anything movable. A float
+//   tween whose setter captures one pointer (and whose getter captures the same
+//   one) takes the fastest path, with no target it is updated entirely inline.
+// - Main thread only. Starting acts on the current Runtime; without one it logs
+//   an error and returns an empty handle (every call on it does nothing). A
+//   handle keeps reaching its own runtime's tween whichever runtime is current,
+//   and reads as dead once that runtime is gone. Controls by target or id
+//   (Tweens::Kill...) act on the current runtime.
+// - Nested tweens follow their sequence's update mode; speed-based and endless
+//   tweens cannot be nested (they play once, by their value, with a warning).
+// - Bad values (negative or NaN durations, delays and intervals, a path without
+//   points, zero jumps, an endless loop of zero length) log one warning and play
+//   as the nearest sound value.
 //
 // Usage
 //   // Transform kinds:

@@ -235,6 +235,29 @@ TEST_F(TweenTest, RestartAndCompleteControls) {
     EXPECT_FALSE(t.IsActive());
 }
 
+TEST_F(TweenTest, RestartWaitsOutTheDelayOnTheStartValue) {
+    float v = 0.f;
+    int updates = 0;
+    Tween plain = Tweens::Float(nullptr, 2.f, 4.f, 0.5f, [&](float x) { v = x; })
+                      .SetEase(Ease::Linear)
+                      .SetDelay(0.25f)
+                      .SetAutoKill(false);
+    Transform* t = MakeTransform();
+    Tween move = Tweens::MoveX(t, 1.f, 0.5f).SetDelay(0.25f).SetAutoKill(false).OnUpdate([&] { ++updates; });
+    StepFrames(30);
+    plain.Restart();
+    move.Restart();
+    EXPECT_EQ(v, 2.f);
+    EXPECT_EQ(t->position().x, 0.f);
+    const int before = updates;
+    StepFrames(14);  // still inside the delay: nothing moves
+    EXPECT_EQ(v, 2.f);
+    EXPECT_EQ(t->position().x, 0.f);
+    EXPECT_EQ(updates, before);
+    StepFrames(16);  // 0.25 s into the play
+    EXPECT_NEAR(v, 3.f, 1e-4f);
+}
+
 TEST_F(TweenTest, CompletingAnEndlessLoopEndsItsCurrentLoop) {
     float v = 0.f;
     Tween t = Tweens::Float(nullptr, 0.f, 1.f, 0.5f, [&](float x) { v = x; })
