@@ -82,7 +82,7 @@ void main() {
         vec3 H = normalize(L + V);
         float smoothness = iGlowColor.a;
         float power = exp2(10.0 * smoothness + 1.0);
-        float spec = pow(max(dot(n, H), 0.0), power) * smoothness * (power + 8.0) / 25.0 * max(ndl, 0.0);
+        float specular = pow(max(dot(n, H), 0.0), power) * smoothness * (power + 8.0) / 25.0 * max(ndl, 0.0);
         float rim = pow(1.0 - max(dot(n, V), 0.0), 3.0) * iParams.x;
         vAmbient = base * amb + rim * mix(amb, uSunColor, 0.3) * 0.6;
         for (int i = 0; i < uPointCount; ++i) {
@@ -91,7 +91,7 @@ void main() {
             float att = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
             vAmbient += base * uPointColor[i].rgb * (att * att) * max(dot(n, d / max(dist, 1e-4)), 0.0);
         }
-        vDirect = uSunColor * (base * diff + spec * 0.5);
+        vDirect = uSunColor * (base * diff + specular * 0.5);
     }
     vAmbient += toLinear(iEmission.rgb);
     float g = max(iEmission.a, 0.0);
