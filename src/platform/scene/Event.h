@@ -1,11 +1,12 @@
 #pragma once
 // Ordered multicast event, main thread only.
 //
-//   Event<int, float> hit;                 // handlers return void
-//   Event<GameObject*(int)> take;          // handlers return a result
-//   hit.Add(this, &Enemy::OnHit);          // identity: object + method
-//   hit.Remove(this, &Enemy::OnHit);       // removing an absent handler does nothing
-//   EventToken t = hit.Add([](int, float) {...});  // lambdas are removed by token
+//   Event<int, float> hit;                   // handlers return void
+//   Event<GameObject*(int)> take;            // handlers return a result
+//   hit.Add<&Enemy::OnHit>(this);            // identity: object + method (fastest form)
+//   hit.Add(this, &Enemy::OnHit);            // the same handler, method given at run time
+//   hit.Remove<&Enemy::OnHit>(this);         // either form removes either; absent: nothing happens
+//   EventToken t = hit.Add([](int, float) {...});  // other callables are removed by token
 //   hit.Raise(3, 0.5f);
 //
 // Handlers run in the order they were added; adding one twice calls it twice,
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -37,6 +39,29 @@ struct MethodProbe {
 };
 using MethodBytes = unsigned char[sizeof(void(MethodProbe::*)())];
 
+// One address per class: part of a handler's identity.
+template <typename U>
+struct EventTypeTag {
+    static constexpr char id = 0;
+};
+
+template <typename M>
+struct MethodClass;
+template <typename R, typename U, typename... A>
+struct MethodClass<R (U::*)(A...)> {
+    using type = U;
+};
+template <typename R, typename U, typename... A>
+struct MethodClass<R (U::*)(A...) const> {
+    using type = const U;
+};
+
+// Small plain arguments travel in registers; others by reference.
+template <typename A>
+using EventParam = std::conditional_t<std::is_trivially_copyable_v<std::remove_reference_t<A>> &&
+                                          sizeof(std::remove_reference_t<A>) <= 16 && !std::is_reference_v<A>,
+                                      A, A&>;
+
 template <typename R, typename... A>
 class EventCore {
 public:
@@ -47,6 +72,27 @@ public:
         if (cur_ && cur_->readers == 0) delete cur_;
     }
 
+    // --- object + method known at compile time: one call per handler
+    template <auto M, typename T>
+    void Add(T* object) {
+        using U = typename MethodClass<decltype(M)>::type;
+        if (!object) return;
+        Handler h = Identity(static_cast<U*>(object), M);
+        h.thunk = &CallFixed<std::remove_const_t<U>, M>;
+        Append(h, {});
+    }
+    template <auto M, typename T>
+    void Remove(T* object) {
+        using U = typename MethodClass<decltype(M)>::type;
+        RemoveMatch(Identity(static_cast<U*>(object), M));
+    }
+    template <auto M, typename T>
+    bool Contains(T* object) const {
+        using U = typename MethodClass<decltype(M)>::type;
+        return Find(Identity(static_cast<U*>(object), M)) >= 0;
+    }
+
+    // --- object + method given at run time
     template <typename T, typename U>
     void Add(T* object, R (U::*method)(A...)) {
         AddMethod(static_cast<U*>(object), method);
@@ -63,43 +109,51 @@ public:
     void Remove(T* object, R (U::*method)(A...) const) {
         RemoveMatch(Identity(static_cast<const U*>(object), method));
     }
-
-    // A plain function is its own identity.
-    void Add(R (*fn)(A...)) {
-        if (fn) Writable().push_back(Identity(fn));
-    }
-    void Remove(R (*fn)(A...)) { RemoveMatch(Identity(fn)); }
-
-    // Any other callable; keep the token to remove it.
-    template <typename F>
-    requires(!std::is_pointer_v<std::decay_t<F>> && std::is_invocable_r_v<R, F&, A&...>) EventToken
-        Add(F&& fn) {
-        Handler h;
-        h.fn = std::function<R(A...)>(std::forward<F>(fn));
-        h.token = ++lastToken_;
-        h.thunk = &CallFunction;
-        Writable().push_back(std::move(h));
-        return EventToken{h.token};
-    }
-    void Remove(EventToken token) {
-        if (!token || !cur_) return;
-        auto& items = cur_->items;
-        for (std::size_t i = items.size(); i-- > 0;)
-            if (items[i].token == token.id) {
-                Writable().erase(Writable().begin() + static_cast<std::ptrdiff_t>(i));
-                return;
-            }
-    }
-
     template <typename T, typename U>
     bool Contains(T* object, R (U::*method)(A...)) const {
         return Find(Identity(static_cast<U*>(object), method)) >= 0;
     }
+
+    // --- a plain function is its own identity
+    void Add(R (*fn)(A...)) {
+        if (!fn) return;
+        Handler h = Identity(fn);
+        h.thunk = &CallFree;
+        Append(h, {});
+    }
+    void Remove(R (*fn)(A...)) { RemoveMatch(Identity(fn)); }
+
+    // --- any other callable; keep the token to remove it
+    template <typename F>
+    requires(!std::is_pointer_v<std::decay_t<F>> && std::is_invocable_r_v<R, F&, A&...>) EventToken
+        Add(F&& fn) {
+        Cold cold;
+        cold.token = ++lastToken_;
+        cold.fn = std::make_shared<std::function<R(A...)>>(std::forward<F>(fn));
+        Handler h;
+        h.object = cold.fn.get();
+        h.thunk = &CallFunction;
+        EventToken token{cold.token};
+        Append(h, std::move(cold));
+        return token;
+    }
+    void Remove(EventToken token) {
+        if (!token || !cur_) return;
+        for (std::size_t i = cur_->cold.size(); i-- > 0;)
+            if (cur_->cold[i].token == token.id) {
+                EraseAt(i);
+                return;
+            }
+    }
+
     std::size_t HandlerCount() const { return cur_ ? cur_->items.size() : 0; }
     bool HasHandlers() const { return HandlerCount() > 0; }
     explicit operator bool() const { return HasHandlers(); }
     void Clear() {
-        if (cur_) Writable().clear();
+        if (!cur_) return;
+        Block& b = Writable();
+        b.items.clear();
+        b.cold.clear();
     }
 
 protected:
@@ -114,28 +168,30 @@ protected:
                 if (--block->readers == 0 && block != event->cur_) delete block;
             }
         } release{this, b};
+        const Handler* h = b->items.data();
         const std::size_t last = b->items.size() - 1;
-        for (std::size_t i = 0; i < last; ++i) b->items[i].thunk(b->items[i], args...);
-        return b->items[last].thunk(b->items[last], args...);
+        for (std::size_t i = 0; i < last; ++i) h[i].thunk(h[i].object, h[i].method, args...);
+        return h[last].thunk(h[last].object, h[last].method, args...);
     }
 
 private:
+    using Thunk = R (*)(const void*, const MethodBytes&, EventParam<A>...);
+    // What a raise reads, kept small; the rest lives in Cold.
     struct Handler {
+        Thunk thunk = nullptr;
         const void* object = nullptr;
+        const void* type = nullptr;  // EventTypeTag of the method's class; null for callables
         MethodBytes method{};
-        R (*thunk)(const Handler&, A&...) = nullptr;
-        std::function<R(A...)> fn;
-        std::uint64_t token = 0;
-
-        bool SameAs(const Handler& o) const {
-            return token == 0 && o.token == 0 && object == o.object && thunk == o.thunk &&
-                   std::memcmp(method, o.method, sizeof method) == 0;
-        }
+    };
+    struct Cold {
+        std::uint64_t token = 0;  // callables only
+        std::shared_ptr<std::function<R(A...)>> fn;
     };
     // Copy-on-write list: a raise holds its block; a change during a raise
     // makes a new one and the old block dies with its last reader.
     struct Block {
         std::vector<Handler> items;
+        std::vector<Cold> cold;
         int readers = 0;
     };
 
@@ -145,57 +201,80 @@ private:
         std::memcpy(h.method, &p, sizeof p);
     }
     template <typename P>
-    static P Load(const Handler& h) {
+    static P Load(const MethodBytes& bytes) {
         P p;
-        std::memcpy(&p, h.method, sizeof p);
+        std::memcpy(&p, bytes, sizeof p);
         return p;
     }
 
-    template <typename U, typename M>
-    static R CallMethod(const Handler& h, A&... args) {
-        U* self = const_cast<U*>(static_cast<const U*>(h.object));
-        return (self->*Load<M>(h))(args...);
+    template <typename U, auto M>
+    static R CallFixed(const void* object, const MethodBytes&, EventParam<A>... args) {
+        return (const_cast<U*>(static_cast<const U*>(object))->*M)(args...);
     }
-    static R CallFree(const Handler& h, A&... args) { return Load<R (*)(A...)>(h)(args...); }
-    static R CallFunction(const Handler& h, A&... args) { return h.fn(args...); }
+    template <typename U, typename M>
+    static R CallMethod(const void* object, const MethodBytes& m, EventParam<A>... args) {
+        return (const_cast<U*>(static_cast<const U*>(object))->*Load<M>(m))(args...);
+    }
+    static R CallFree(const void*, const MethodBytes& m, EventParam<A>... args) {
+        return Load<R (*)(A...)>(m)(args...);
+    }
+    static R CallFunction(const void* object, const MethodBytes&, EventParam<A>... args) {
+        return (*static_cast<const std::function<R(A...)>*>(object))(args...);
+    }
 
     template <typename U, typename M>
     static Handler Identity(U* object, M method) {
         Handler h;
         h.object = object;
+        h.type = &EventTypeTag<std::remove_const_t<U>>::id;
         Store(h, method);
-        h.thunk = &CallMethod<std::remove_const_t<U>, M>;
         return h;
     }
     static Handler Identity(R (*fn)(A...)) {
         Handler h;
+        h.type = &EventTypeTag<void>::id;
         Store(h, fn);
-        h.thunk = &CallFree;
         return h;
     }
     template <typename U, typename M>
     void AddMethod(U* object, M method) {
         if (!object || !method) return;
-        Writable().push_back(Identity(object, method));
+        Handler h = Identity(object, method);
+        h.thunk = &CallMethod<std::remove_const_t<U>, M>;
+        Append(h, {});
+    }
+    static bool Same(const Handler& a, const Handler& b) {
+        return a.type && a.type == b.type && a.object == b.object &&
+               std::memcmp(a.method, b.method, sizeof a.method) == 0;
     }
 
     int Find(const Handler& probe) const {
         if (!cur_) return -1;
         for (std::size_t i = cur_->items.size(); i-- > 0;)
-            if (cur_->items[i].SameAs(probe)) return static_cast<int>(i);
+            if (Same(cur_->items[i], probe)) return static_cast<int>(i);
         return -1;
     }
     void RemoveMatch(const Handler& probe) {
         int i = Find(probe);
-        if (i >= 0) Writable().erase(Writable().begin() + i);
+        if (i >= 0) EraseAt(static_cast<std::size_t>(i));
     }
-    std::vector<Handler>& Writable() {
+    void Append(const Handler& h, Cold cold) {
+        Block& b = Writable();
+        b.items.push_back(h);
+        b.cold.push_back(std::move(cold));
+    }
+    void EraseAt(std::size_t i) {
+        Block& b = Writable();
+        b.items.erase(b.items.begin() + static_cast<std::ptrdiff_t>(i));
+        b.cold.erase(b.cold.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    Block& Writable() {
         if (!cur_) {
             cur_ = new Block;
         } else if (cur_->readers > 0) {
-            cur_ = new Block{cur_->items, 0};  // the raising block stays with its readers
+            cur_ = new Block{cur_->items, cur_->cold, 0};  // the raising block stays with its readers
         }
-        return cur_->items;
+        return *cur_;
     }
 
     Block* cur_ = nullptr;

@@ -53,6 +53,7 @@ void Runtime::Step(float dt) {
     time_.unscaledTime += dt;
     ++time_.frameCount;
 
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnFrameStart();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnBeginFrame(dt);
     scenes_->ActivatePending();
     RunStarts();
@@ -110,6 +111,8 @@ void Runtime::RunPhase(Phase p) {
     Compact(p);
     ++list.iterating;
     for (size_t i = 0; i < list.items.size(); ++i) {
+        // Components are scattered over the heap; fetch a few ahead.
+        if (i + 8 < list.items.size()) __builtin_prefetch(list.items[i + 8]);
         Component* c = list.items[i];
         if (!c || !c->started_ || c->destroying_) continue;
         switch (p) {

@@ -16,6 +16,9 @@ public:
     virtual ~System() = default;
     virtual int Order() const { return 0; }
 
+    // The very first thing of a frame, before any OnBeginFrame and after the
+    // clock moved: bookkeeping only, no game code.
+    virtual void OnFrameStart() {}
     // Start of frame: input edges.
     virtual void OnBeginFrame(float /*unscaledDt*/) {}
     // Each fixed step, after FixedUpdate hooks.

@@ -43,6 +43,8 @@ public:
     bool IsCancellationRequested() const { return state_ && state_->cancelled; }
     bool CanBeCanceled() const { return state_ != nullptr; }
     bool operator==(const CancellationToken& o) const { return state_ == o.state_; }
+    // For the routine system, which checks waits without copying tokens.
+    const detail::CancelState* RawState() const { return state_; }
 
 private:
     friend class CancellationTokenSource;

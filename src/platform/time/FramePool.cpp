@@ -1,7 +1,9 @@
 #include "platform/time/FramePool.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -35,16 +37,30 @@ std::size_t ClassSize(std::size_t c) {
     return std::size_t{2048} << (c - kSmallClasses);
 }
 
+// Blocks are carved from cache-line aligned slabs, so frames sit densely
+// and a frame's first line holds its resume state.
+constexpr std::size_t kSlabBytes = 16384;
+constexpr std::size_t kLine = 64;
+
 struct Pool {
     std::array<FreeBlock*, kClasses> heads{};
+    std::vector<void*> slabs;
     std::size_t cached = 0;
     ~Pool() {
-        for (FreeBlock*& h : heads)
-            while (h) {
-                FreeBlock* n = h->next;
-                ::operator delete(static_cast<void*>(h));
-                h = n;
-            }
+        for (void* s : slabs) ::operator delete (s, std::align_val_t{kLine});
+    }
+    FreeBlock* Refill(std::size_t c) {
+        const std::size_t size = ClassSize(c);
+        const std::size_t count = std::max<std::size_t>(1, kSlabBytes / size);
+        auto* slab = static_cast<char*>(::operator new (size* count, std::align_val_t{kLine}));
+        slabs.push_back(slab);
+        for (std::size_t i = count; i-- > 1;) {
+            auto* b = reinterpret_cast<FreeBlock*>(slab + i * size);
+            b->next = heads[c];
+            heads[c] = b;
+            ++cached;
+        }
+        return reinterpret_cast<FreeBlock*>(slab);
     }
 };
 
@@ -64,7 +80,7 @@ void* FramePool::Allocate(std::size_t size) {
         --p.cached;
         return b;
     }
-    return ::operator new(ClassSize(c));
+    return p.Refill(c);
 }
 
 void FramePool::Free(void* ptr, std::size_t size) noexcept {

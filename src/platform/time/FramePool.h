@@ -1,7 +1,8 @@
 #pragma once
 // Recycles coroutine frames by size class, so starting a routine once the
 // pool is warm allocates nothing. One pool per thread; frames larger than the
-// biggest class go to the global heap. Under AddressSanitizer the pool is
+// biggest class go to the global heap; the others are carved from slabs that
+// are kept for reuse until the thread ends. Under AddressSanitizer the pool is
 // bypassed, so a use of a freed frame is still caught.
 #include <cstddef>
 

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <atomic>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "platform/log/Assert.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Behaviour.h"
@@ -16,18 +20,28 @@ namespace {
 // 1 s wait at 50 Hz ends on the 50th frame, not the 51st.
 constexpr double kTimeSlack = 1e-5;
 
-std::atomic<std::uint64_t> g_serial{0};
+// How far ahead a tick touches the frames it is about to resume.
+constexpr std::size_t kPrefetch = 4;
 
-double NonNegative(double v) {
-    return v > 0.0 ? v : 0.0;
-}  // also maps NaN to 0
+std::atomic<std::uint64_t> g_serial{0};
 
 }  // namespace
 
-void detail::SuspendRoutine(Task::Handle h, WaitSpec& spec, bool* result) noexcept {
-    RoutineSystem* sys = h.promise().system;
-    ENGINE_ASSERT(sys != nullptr, "a wait was awaited outside a started routine");
-    if (sys) sys->Suspend(h.promise().slot, h, spec, result);
+void detail::NoteRoutineFinished(RoutineSystem* system) noexcept {
+    system->NoteFinished();
+}
+
+void detail::AbandonMiscompiledFrame([[maybe_unused]] void* allocation) noexcept {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_ignore_object(allocation);
+#endif
+}
+
+void detail::ReportMiscompiledTask() {
+    ENGINE_ASSERT(
+        false,
+        "this routine was miscompiled (g++ 12.2: co_await in a condition, in a block without a local "
+        "variable) and is not run; declare a local at the top of its body, see Task.h");
 }
 
 void Task::Forget() && {
@@ -68,7 +82,7 @@ RoutineSystem* RoutineSystem::Current() {
 }
 
 Routine RoutineSystem::HandleOf(std::uint32_t index) const {
-    return Routine(serial_, index, slots_[index].generation);
+    return Routine(serial_, index, generations_[index]);
 }
 
 std::uint32_t RoutineSystem::Acquire() {
@@ -79,6 +93,7 @@ std::uint32_t RoutineSystem::Acquire() {
     } else {
         index = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
+        generations_.push_back(0);
     }
     slots_[index].used = true;
     return index;
@@ -100,22 +115,23 @@ void RoutineSystem::Free(std::uint32_t index) {
     Unlink(s, index);
     Task::Handle root = s.root;
     s.root = {};
-    s.leaf = {};
     s.used = false;
-    ++s.generation;
-    s.list = List::None;
-    s.running = s.stopRequested = false;
-    s.result = nullptr;
-    s.pred = nullptr;
-    s.ctx = nullptr;
-    s.token = {};
-    // The frame's destructors may start or stop other routines: the slot is
-    // already released, and the deque keeps `s` valid meanwhile.
+    if (s.stopRequested) {
+        s.stopRequested = false;
+        --pendingStops_;
+    }
+    ++generations_[index];  // every wait entry of this life is now stale
+    // The frame's destructors may start or stop other routines (and so move
+    // slots_): the slot is released and not touched after this.
     if (root) root.destroy();
     free_.push_back(index);
 }
 
 Routine RoutineSystem::Start(Task task, Component* owner) {
+    if (task.Miscompiled()) {
+        detail::ReportMiscompiledTask();
+        return {};
+    }
     Task::Handle h = task.Release();
     if (!h) return {};
     if (shutDown_) {
@@ -131,10 +147,10 @@ Routine RoutineSystem::Start(Task task, Component* owner) {
             return {};
         }
     }
+    if (!time_) time_ = &runtime().TimeData();
     std::uint32_t index = Acquire();
     Slot& s = slots_[index];
     s.root = h;
-    s.leaf = h;
     if (owner) {
         s.owner = owner;
         s.prevOwned = -1;
@@ -146,140 +162,125 @@ Routine RoutineSystem::Start(Task task, Component* owner) {
     h.promise().system = this;
     h.promise().slot = index;
     Routine handle = HandleOf(index);
-    Resume(index, true);
+    Run(index, h);
     return handle;
 }
 
-void RoutineSystem::Resume(std::uint32_t index, bool result) {
-    Slot& s = slots_[index];
-    if (s.result) {
-        *s.result = result;
-        s.result = nullptr;
-    }
-    s.list = List::None;
-    s.token = {};
-    s.pred = nullptr;
-    s.running = true;
-    s.leaf.resume();
-    s.running = false;
-    if (s.root.done() || s.stopRequested) Free(index);
+bool RoutineSystem::IsRunningNow(std::uint32_t index) const {
+    for (const RunRecord* r = current_; r; r = r->outer)
+        if (r->slot == index) return true;
+    return false;
 }
 
-void RoutineSystem::Suspend(std::uint32_t index, std::coroutine_handle<> leaf, detail::WaitSpec& spec,
-                            bool* result) {
-    Slot& s = slots_[index];
-    const TimeState& t = runtime().TimeData();
-    s.leaf = leaf;
-    s.result = result;
-    s.kind = spec.kind;
-    s.token = std::move(spec.token);
-    s.since = t.frameCount;
-    Ref ref{index, s.generation};
-    switch (spec.kind) {
+bool RoutineSystem::Ready(const WaitEntry& e, Phase which) const {
+    if (which == Phase::End) return true;
+    if (which == Phase::Fixed) return fixedSteps_ != e.since;
+    const TimeState& t = Now();
+    if (static_cast<std::uint32_t>(t.frameCount) == e.since) return false;  // never in the frame it began
+    switch (e.kind) {
         case detail::WaitKind::ScaledTime:
-            s.due = t.time + NonNegative(spec.amount);
-            break;
+            return t.time + kTimeSlack >= e.due;
         case detail::WaitKind::UnscaledTime:
-            s.due = t.unscaledTime + NonNegative(spec.amount);
-            break;
+            return t.unscaledTime + kTimeSlack >= e.due;
         case detail::WaitKind::Frames:
-            s.due = static_cast<double>(t.frameCount) + NonNegative(spec.amount);
-            break;
+            return static_cast<double>(t.frameCount) >= e.due;
         case detail::WaitKind::Until:
-            s.pred = spec.pred;
-            s.ctx = spec.ctx;
-            break;
-        case detail::WaitKind::FixedStep:
-            s.since = fixedSteps_;
-            s.list = List::Fixed;
-            fixedWaits_.push_back(ref);
-            return;
-        case detail::WaitKind::EndOfFrame:
-            s.list = List::End;
-            endWaits_.push_back(ref);
-            return;
-    }
-    s.list = List::Frame;
-    frameWaits_.push_back(ref);
-}
-
-bool RoutineSystem::Ready(const Slot& s) const {
-    const TimeState& t = runtime().TimeData();
-    switch (s.list) {
-        case List::Fixed:
-            return fixedSteps_ > s.since;
-        case List::End:
-            return true;
-        case List::None:
-            return false;
-        case List::Frame:
-            break;
-    }
-    if (t.frameCount <= s.since) return false;
-    switch (s.kind) {
-        case detail::WaitKind::ScaledTime:
-            return t.time + kTimeSlack >= s.due;
-        case detail::WaitKind::UnscaledTime:
-            return t.unscaledTime + kTimeSlack >= s.due;
-        case detail::WaitKind::Frames:
-            return static_cast<double>(t.frameCount) >= s.due;
-        case detail::WaitKind::Until:
-            return s.pred(s.ctx);
+            return e.spec->pred(e.spec->ctx);
         default:
             return true;
     }
 }
 
-void RoutineSystem::Tick(std::vector<Ref>& list, List which) {
+void RoutineSystem::Tick(WaitList& list, Phase which) {
     ENGINE_ASSERT(!ticking_, "routine ticks do not nest");
     ticking_ = true;
     // Waits begun while this list is walked land in the emptied list: they
     // are looked at from the next tick on, never in the tick that made them.
     scratch_.swap(list);
-    const bool cancelOnly = which == List::Fixed && !runtime().TimeData().inFixedStep;
-    for (std::size_t i = 0; i < scratch_.size(); ++i) {
-        const Ref r = scratch_[i];
-        Slot& s = slots_[r.slot];
-        if (!s.used || s.generation != r.generation || s.list != which) continue;
-        const bool cancelled = s.token.IsCancellationRequested();
-        if (!cancelled && (cancelOnly || !Ready(s))) {
-            list.push_back(r);
+    const bool cancelOnly = which == Phase::Fixed && !Now().inFixedStep;
+    const std::size_t n = scratch_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kPrefetch < n) __builtin_prefetch(scratch_[i + kPrefetch].leaf.address());
+        const WaitEntry& e = scratch_[i];                    // scratch_ does not change during the walk
+        if (generations_[e.slot] != e.generation) continue;  // its routine ended
+        const bool cancelled = e.cancel && e.cancel->cancelled;
+        if (!cancelled && (cancelOnly || !Ready(e, which))) {
+            list.Push(e);
             continue;
         }
-        Resume(r.slot, !cancelled);
+        Resume(e, !cancelled);
     }
     scratch_.clear();
     ticking_ = false;
 }
 
+void RoutineSystem::YieldLater(std::uint32_t slot, std::coroutine_handle<> leaf) {
+    YieldEntry& e = yieldsPending_.Add();
+    e.leaf = leaf;
+    e.slot = slot;
+    e.generation = generations_[slot];
+}
+
+void RoutineSystem::OnFrameStart() {
+    for (std::size_t i = 0; i < yieldsPending_.size(); ++i) yields_.Push(yieldsPending_[i]);
+    yieldsPending_.clear();
+}
+
+void RoutineSystem::TickYields() {
+    ENGINE_ASSERT(!ticking_, "routine ticks do not nest");
+    ticking_ = true;
+    // Walked and compacted in place: a routine that yields again keeps its
+    // entry, so the common case writes nothing new.
+    const std::size_t n = yields_.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const YieldEntry e = yields_[i];
+        if (generations_[e.slot] != e.generation) continue;  // its routine ended
+        RunRecord rec{e.slot, false, true, false, {}, current_};
+        current_ = &rec;
+        e.leaf.resume();
+        current_ = rec.outer;
+        if (rec.finished || (pendingStops_ > 0 && slots_[e.slot].stopRequested)) {
+            Free(e.slot);
+        } else if (rec.yieldedAgain) {
+            if (kept != i || rec.leaf != e.leaf)
+                yields_.Set(kept, YieldEntry{rec.leaf, e.slot, e.generation});
+            ++kept;
+        }
+    }
+    yields_.Truncate(kept);
+    ticking_ = false;
+}
+
 void RoutineSystem::OnFixedStep(float) {
     ++fixedSteps_;
-    Tick(fixedWaits_, List::Fixed);
+    if (!fixedWaits_.empty()) Tick(fixedWaits_, Phase::Fixed);
 }
 
 void RoutineSystem::OnUpdate(float, float) {
-    Tick(frameWaits_, List::Frame);
-    if (!fixedWaits_.empty()) Tick(fixedWaits_, List::Fixed);  // cancellations only
+    if (!yields_.empty()) TickYields();
+    if (!frameWaits_.empty()) Tick(frameWaits_, Phase::Frame);
+    if (!fixedWaits_.empty()) Tick(fixedWaits_, Phase::Fixed);  // cancellations only
     if (liveCalls_ > 0) RunCalls();
 }
 
 void RoutineSystem::OnEndOfFrame() {
-    Tick(endWaits_, List::End);
+    if (!endWaits_.empty()) Tick(endWaits_, Phase::End);
 }
 
 bool RoutineSystem::IsRunning(const Routine& r) const {
     if (r.system_ != serial_ || r.slot_ >= slots_.size()) return false;
-    const Slot& s = slots_[r.slot_];
-    return s.used && s.generation == r.generation_ && !s.stopRequested;
+    return generations_[r.slot_] == r.generation_ && slots_[r.slot_].used && !slots_[r.slot_].stopRequested;
 }
 
 void RoutineSystem::Stop(const Routine& r) {
     if (!IsRunning(r)) return;
-    Slot& s = slots_[r.slot_];
-    if (s.running)
-        s.stopRequested = true;  // freed as soon as it parks
-    else
+    if (IsRunningNow(r.slot_)) {
+        slots_[r.slot_].stopRequested = true;  // freed as soon as it parks
+        ++pendingStops_;
+    } else {
         Free(r.slot_);
+    }
 }
 
 void RoutineSystem::StopOwned(Component& owner, const Routine& r) {
@@ -294,12 +295,15 @@ void RoutineSystem::StopAll(Component& owner) {
         again = false;
         for (std::int32_t i = owner.firstRoutine_; i >= 0;
              i = slots_[static_cast<std::size_t>(i)].nextOwned) {
-            Slot& s = slots_[static_cast<std::size_t>(i)];
-            if (s.running) {
-                s.stopRequested = true;
+            const auto index = static_cast<std::uint32_t>(i);
+            if (IsRunningNow(index)) {
+                if (!slots_[index].stopRequested) {
+                    slots_[index].stopRequested = true;
+                    ++pendingStops_;
+                }
                 continue;
             }
-            Free(static_cast<std::uint32_t>(i));
+            Free(index);
             again = true;
             break;
         }
@@ -327,13 +331,12 @@ void RoutineSystem::OnObjectDestroyed(GameObject& go) {
 void RoutineSystem::OnShutdown() {
     shutDown_ = true;
     for (std::uint32_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].used) {
-            slots_[i].running = false;
-            Free(i);
-        }
+        if (slots_[i].used) Free(i);
     frameWaits_.clear();
     fixedWaits_.clear();
     endWaits_.clear();
+    yields_.clear();
+    yieldsPending_.clear();
     for (Call& c : calls_)
         if (c.live) --c.target->invokeCount_;
     calls_.clear();
@@ -346,7 +349,7 @@ void RoutineSystem::Invoke(Behaviour& target, Method method, double delay, doubl
     if (shutDown_ || !method) return;
     if (target.destroying_) return;
     const double now = runtime().TimeData().time;
-    calls_.push_back(Call{&target, method, now + NonNegative(delay), rate, nextCallId_++, true});
+    calls_.push_back(Call{&target, method, now + NonNegative(delay), rate, true});
     ++target.invokeCount_;
     ++liveCalls_;
 }

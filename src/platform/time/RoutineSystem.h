@@ -15,13 +15,14 @@
 // when the target is destroyed. A repeating call runs at most once per frame.
 #include <coroutine>
 #include <cstdint>
-#include <deque>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/System.h"
 #include "platform/time/Routine.h"
+#include "platform/time/Time.h"
 #include "platform/time/Task.h"
-#include "platform/time/Wait.h"
+#include "platform/time/WaitSpec.h"
 
 namespace engine {
 
@@ -58,6 +59,7 @@ public:
     // The system of the current runtime, created on first use (null without a runtime).
     static RoutineSystem* Current();
 
+    void OnFrameStart() override;
     void OnFixedStep(float fixedDt) override;
     void OnUpdate(float dt, float unscaledDt) override;
     void OnEndOfFrame() override;
@@ -66,62 +68,179 @@ public:
     void OnObjectDestroyed(GameObject& go) override;
     void OnShutdown() override;
 
-    // Used by the waits (Wait.h).
-    void Suspend(std::uint32_t slot, std::coroutine_handle<> leaf, detail::WaitSpec& spec, bool* result);
+    // Used by the waits and Task (Wait.h, Task.h).
+    void Suspend(std::uint32_t slot, std::coroutine_handle<> leaf, detail::WaitSpec& spec) {
+        const TimeState& t = *time_;
+        WaitList& list = spec.kind == detail::WaitKind::FixedStep    ? fixedWaits_
+                         : spec.kind == detail::WaitKind::EndOfFrame ? endWaits_
+                                                                     : frameWaits_;
+        // Filled in place: an entry built elsewhere and copied stalls on the copy.
+        WaitEntry& e = list.Add();
+        e.leaf = leaf;
+        e.spec = &spec;
+        e.cancel = spec.token.RawState();
+        e.slot = slot;
+        e.generation = generations_[slot];
+        e.since = static_cast<std::uint32_t>(t.frameCount);
+        e.kind = spec.kind;
+        switch (spec.kind) {
+            case detail::WaitKind::ScaledTime:
+                e.due = t.time + NonNegative(spec.amount);
+                break;
+            case detail::WaitKind::UnscaledTime:
+                e.due = t.unscaledTime + NonNegative(spec.amount);
+                break;
+            case detail::WaitKind::Frames:
+                e.due = static_cast<double>(t.frameCount) + NonNegative(spec.amount);
+                break;
+            case detail::WaitKind::FixedStep:
+                e.since = fixedSteps_;
+                [[fallthrough]];
+            default:
+                e.due = 0.0;
+                break;
+        }
+    }
+    void SuspendForNextFrame(std::uint32_t slot, std::coroutine_handle<> leaf) {
+        // A routine that yields again while being resumed from its yield keeps
+        // its entry; any other yield waits for the next frame's start.
+        if (current_ && current_->slot == slot && current_->reusable) {
+            current_->yieldedAgain = true;
+            current_->leaf = leaf;
+            return;
+        }
+        YieldLater(slot, leaf);
+    }
+    void YieldLater(std::uint32_t slot, std::coroutine_handle<> leaf);  // kept out of line: the rare path
+    void NoteFinished() { current_->finished = true; }
     std::uint64_t Serial() const { return serial_; }
 
 private:
-    enum class List : std::uint8_t { None, Frame, Fixed, End };
-    struct Slot {
-        Task::Handle root;
+    enum class Phase : std::uint8_t { Frame, Fixed, End };
+    // A parked routine. Everything a tick needs is here, so waiting and
+    // resuming touch this entry, the generation table and the frame only.
+    struct WaitEntry {
         std::coroutine_handle<> leaf;
-        std::uint32_t generation = 0;
-        bool used = false;
-        bool running = false;
-        bool stopRequested = false;
-        List list = List::None;
-        detail::WaitKind kind = detail::WaitKind::Frames;
-        double due = 0.0;         // time or frame number the wait ends at
-        std::uint64_t since = 0;  // frame (or fixed step) the wait began in
-        bool (*pred)(void*) = nullptr;
-        void* ctx = nullptr;
-        CancellationToken token;
-        bool* result = nullptr;
-        Component* owner = nullptr;
-        std::int32_t prevOwned = -1, nextOwned = -1;
-    };
-    struct Ref {
+        detail::WaitSpec* spec;             // in the frame
+        const detail::CancelState* cancel;  // the wait's token, owned by spec
+        double due;                         // time or frame number the wait ends at
         std::uint32_t slot;
         std::uint32_t generation;
+        std::uint32_t since;  // frame (or fixed step) the wait began in
+        detail::WaitKind kind;
+    };
+    // A plain NextFrame() (no token): it always ends in the next frame's update.
+    struct YieldEntry {
+        std::coroutine_handle<> leaf;
+        std::uint32_t slot;
+        std::uint32_t generation;
+    };
+    // A growable array of trivially copyable entries with an inline push.
+    template <typename E>
+    class List {
+    public:
+        List() = default;
+        List(const List&) = delete;
+        List& operator=(const List&) = delete;
+        ~List() { delete[] data_; }
+        void Push(const E& e) { Add() = e; }
+        E& Add() {
+            if (size_ == capacity_) Grow();
+            return data_[size_++];
+        }
+        std::size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        const E& operator[](std::size_t i) const { return data_[i]; }
+        void clear() { size_ = 0; }
+        void Set(std::size_t i, const E& e) { data_[i] = e; }
+        void Truncate(std::size_t n) { size_ = n; }
+        void swap(List& o) noexcept {
+            std::swap(data_, o.data_);
+            std::swap(size_, o.size_);
+            std::swap(capacity_, o.capacity_);
+        }
+
+    private:
+        void Grow() {
+            std::size_t cap = capacity_ ? capacity_ * 2 : 64;
+            E* bigger = new E[cap];
+            for (std::size_t i = 0; i < size_; ++i) bigger[i] = data_[i];
+            delete[] data_;
+            data_ = bigger;
+            capacity_ = cap;
+        }
+        E* data_ = nullptr;
+        std::size_t size_ = 0, capacity_ = 0;
+    };
+    using WaitList = List<WaitEntry>;
+    using YieldList = List<YieldEntry>;
+    static double NonNegative(double v) { return v > 0.0 ? v : 0.0; }  // also maps NaN to 0
+
+    struct RunRecord {
+        std::uint32_t slot;
+        bool finished;
+        bool reusable;      // resumed from a yield entry it may keep
+        bool yieldedAgain;  // ...and it did yield again
+        std::coroutine_handle<> leaf;
+        RunRecord* outer;
+    };
+
+    // The cold side of a routine.
+    struct Slot {
+        Task::Handle root;
+        Component* owner = nullptr;
+        std::int32_t prevOwned = -1, nextOwned = -1;
+        bool used = false;
+        bool stopRequested = false;
     };
     struct Call {
         Behaviour* target;
         Method method;
         double due;
         double rate;  // < 0: once
-        std::uint64_t id;
         bool live;
     };
 
     std::uint32_t Acquire();
     void Free(std::uint32_t index);
-    void Resume(std::uint32_t index, bool result);
-    void Tick(std::vector<Ref>& list, List which);
-    bool Ready(const Slot& s) const;
+    void Resume(const WaitEntry& e, bool result) {
+        e.spec->result = result;
+        Run(e.slot, e.leaf);
+    }
+    void Run(std::uint32_t index, std::coroutine_handle<> leaf) {
+        // The chain of routines being resumed lives on the C++ stack: a
+        // routine may start another, which then runs inside this one.
+        RunRecord rec{index, false, false, false, {}, current_};
+        current_ = &rec;
+        leaf.resume();
+        current_ = rec.outer;
+        if (rec.finished || (pendingStops_ > 0 && slots_[index].stopRequested)) Free(index);
+    }
+    bool IsRunningNow(std::uint32_t index) const;
+    void Tick(WaitList& list, Phase which);
+    void TickYields();
+    bool Ready(const WaitEntry& e, Phase which) const;
     void Unlink(Slot& s, std::uint32_t index);
     void DropCalls(Component& target);
     void RunCalls();
     Routine HandleOf(std::uint32_t index) const;
+    const TimeState& Now() const { return *time_; }
 
     std::uint64_t serial_;
-    std::deque<Slot> slots_;  // a deque keeps slots in place while routines start routines
+    const TimeState* time_ = nullptr;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> generations_;  // per slot; bumped when a slot is freed
     std::vector<std::uint32_t> free_;
-    std::vector<Ref> frameWaits_, fixedWaits_, endWaits_, scratch_;
+    WaitList frameWaits_, fixedWaits_, endWaits_, scratch_;
+    // Yields due in this frame's update; yields begun during a frame wait in
+    // yieldsPending_ until the next frame's start.
+    YieldList yields_, yieldsPending_;
+    RunRecord* current_ = nullptr;  // innermost routine being resumed
+    std::size_t pendingStops_ = 0;
     std::vector<Call> calls_;
     std::size_t liveCalls_ = 0;
     bool runningCalls_ = false;
-    std::uint64_t nextCallId_ = 1;
-    std::uint64_t fixedSteps_ = 0;
+    std::uint32_t fixedSteps_ = 0;
     bool ticking_ = false;
     bool shutDown_ = false;
 };

@@ -21,26 +21,21 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/log/Assert.h"
 #include "platform/time/CancellationToken.h"
+#include "platform/time/RoutineSystem.h"
 #include "platform/time/Task.h"
+#include "platform/time/WaitSpec.h"
 
 namespace engine {
 
 namespace detail {
-
-enum class WaitKind : std::uint8_t { ScaledTime, UnscaledTime, Frames, Until, FixedStep, EndOfFrame };
-
-struct WaitSpec {
-    WaitKind kind = WaitKind::Frames;
-    double amount = 0.0;  // seconds or frames
-    CancellationToken token;
-    bool (*pred)(void*) = nullptr;
-    void* ctx = nullptr;
-};
-
-// Parks the routine owning `h` until the wait is over (RoutineSystem.cpp).
-void SuspendRoutine(Task::Handle h, WaitSpec& spec, bool* result) noexcept;
-
+// Parks the routine owning `h` until the wait is over.
+inline void SuspendRoutine(Task::Handle h, WaitSpec& spec) noexcept {
+    RoutineSystem* sys = h.promise().system;
+    ENGINE_ASSERT(sys != nullptr, "a wait was awaited outside a started routine");
+    if (sys) sys->Suspend(h.promise().slot, h, spec);
+}
 }  // namespace detail
 
 class Wait {
@@ -49,7 +44,7 @@ public:
 
     bool await_ready() noexcept {
         if (spec_.token.IsCancellationRequested()) {
-            result_ = false;
+            spec_.result = false;
             return true;
         }
         return spec_.kind == detail::WaitKind::Frames && spec_.amount < 1.0;
@@ -58,13 +53,12 @@ public:
     void await_suspend(std::coroutine_handle<P> h) noexcept {
         static_assert(std::is_same_v<P, Task::promise_type>,
                       "engine waits can only be awaited inside a Task");
-        detail::SuspendRoutine(h, spec_, &result_);
+        detail::SuspendRoutine(h, spec_);
     }
-    bool await_resume() const noexcept { return result_; }
+    bool await_resume() const noexcept { return spec_.result; }
 
 private:
     detail::WaitSpec spec_;
-    bool result_ = true;
 };
 
 template <typename F>
@@ -74,7 +68,7 @@ public:
 
     bool await_ready() noexcept {
         if (spec_.token.IsCancellationRequested()) {
-            result_ = false;
+            spec_.result = false;
             return true;
         }
         return static_cast<bool>(pred_());
@@ -87,39 +81,56 @@ public:
         // The awaiter lives in the suspended frame, so the predicate stays put.
         spec_.pred = [](void* self) { return static_cast<bool>(static_cast<WaitUntil*>(self)->pred_()); };
         spec_.ctx = this;
-        detail::SuspendRoutine(h, spec_, &result_);
+        detail::SuspendRoutine(h, spec_);
     }
-    bool await_resume() const noexcept { return result_; }
+    bool await_resume() const noexcept { return spec_.result; }
 
 private:
     F pred_;
     detail::WaitSpec spec_;
-    bool result_ = true;
 };
 
 inline Wait Seconds(double seconds, CancellationToken ct = {}) {
-    return Wait({detail::WaitKind::ScaledTime, seconds, std::move(ct)});
+    return Wait({detail::WaitKind::ScaledTime, true, seconds, std::move(ct)});
 }
 inline Wait UnscaledSeconds(double seconds, CancellationToken ct = {}) {
-    return Wait({detail::WaitKind::UnscaledTime, seconds, std::move(ct)});
+    return Wait({detail::WaitKind::UnscaledTime, true, seconds, std::move(ct)});
 }
 inline Wait Milliseconds(double ms, CancellationToken ct = {}) {
-    return Wait({detail::WaitKind::ScaledTime, ms / 1000.0, std::move(ct)});
+    return Wait({detail::WaitKind::ScaledTime, true, ms / 1000.0, std::move(ct)});
 }
 inline Wait UnscaledMilliseconds(double ms, CancellationToken ct = {}) {
-    return Wait({detail::WaitKind::UnscaledTime, ms / 1000.0, std::move(ct)});
+    return Wait({detail::WaitKind::UnscaledTime, true, ms / 1000.0, std::move(ct)});
 }
-inline Wait NextFrame(CancellationToken ct = {}) {
-    return Wait({detail::WaitKind::Frames, 1.0, std::move(ct)});
+// The plain yield, the most common wait of all, has a lean path of its own.
+class NextFrameWait {
+public:
+    bool await_ready() const noexcept { return false; }
+    template <typename P>
+    void await_suspend(std::coroutine_handle<P> h) noexcept {
+        static_assert(std::is_same_v<P, Task::promise_type>,
+                      "engine waits can only be awaited inside a Task");
+        RoutineSystem* sys = h.promise().system;
+        ENGINE_ASSERT(sys != nullptr, "a wait was awaited outside a started routine");
+        if (sys) sys->SuspendForNextFrame(h.promise().slot, h);
+    }
+    bool await_resume() const noexcept { return true; }
+};
+
+inline NextFrameWait NextFrame() {
+    return {};
+}
+inline Wait NextFrame(CancellationToken ct) {
+    return Wait({detail::WaitKind::Frames, true, 1.0, std::move(ct)});
 }
 inline Wait Frames(int n, CancellationToken ct = {}) {
-    return Wait({detail::WaitKind::Frames, static_cast<double>(n), std::move(ct)});
+    return Wait({detail::WaitKind::Frames, true, static_cast<double>(n), std::move(ct)});
 }
 inline Wait NextFixedStep(CancellationToken ct = {}) {
-    return Wait({detail::WaitKind::FixedStep, 0.0, std::move(ct)});
+    return Wait({detail::WaitKind::FixedStep, true, 0.0, std::move(ct)});
 }
 inline Wait EndOfFrame(CancellationToken ct = {}) {
-    return Wait({detail::WaitKind::EndOfFrame, 0.0, std::move(ct)});
+    return Wait({detail::WaitKind::EndOfFrame, true, 0.0, std::move(ct)});
 }
 template <typename F>
 WaitUntil<std::decay_t<F>> Until(F&& pred, CancellationToken ct = {}) {

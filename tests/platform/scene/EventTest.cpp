@@ -74,6 +74,19 @@ TEST_F(Events, AddingTwiceCallsTwiceAndRemoveTakesOneAtATime) {
     EXPECT_FALSE(event.HasHandlers());
 }
 
+TEST_F(Events, CompileTimeAndRunTimeMethodFormsShareOneIdentity) {
+    event.Add<&Listener::OnValue>(&a);
+    event.Add(&b, &Listener::OnValue);
+    event.Raise(1);
+    EXPECT_TRUE(event.Contains<&Listener::OnValue>(&b));
+    event.Remove(&a, &Listener::OnValue);
+    event.Remove<&Listener::OnValue>(&b);
+    event.Remove<&Listener::OnValueConst>(&a);  // other method: nothing
+    event.Raise(2);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a:1", "b:1"}));
+    EXPECT_FALSE(event.HasHandlers());
+}
+
 TEST_F(Events, BaseMethodThroughDerivedObjectHasOneIdentity) {
     Derived d;
     d.name = "d";

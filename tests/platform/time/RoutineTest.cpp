@@ -7,6 +7,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/System.h"
 #include "platform/time/CancellationTokenSource.h"
 #include "platform/time/RoutineSystem.h"
 #include "platform/time/Time.h"
@@ -63,7 +64,7 @@ TEST_F(Routines, TimeAndFrameWaitsEndOnTheExpectedFrame) {
         {"scaled time runs at half speed", [] { return Seconds(1.0); }, 0.5f, 120},
         {"unscaled time ignores the scale", [] { return UnscaledSeconds(1.0); }, 0.f, 60},
         {"unscaled milliseconds", [] { return UnscaledMilliseconds(500); }, 0.25f, 30},
-        {"next frame", [] { return NextFrame(); }, 1.f, 1},
+        {"next frame with a token", [] { return NextFrame(CancellationToken{}); }, 1.f, 1},
         {"three frames", [] { return Frames(3); }, 1.f, 3},
     };
     for (const Case& c : cases) {
@@ -127,6 +128,30 @@ TEST_F(Routines, EachWaitResumesInItsPhaseOfTheFrame) {
                                      "FixedUpdate", "Update",     "frame wait", "LateUpdate",
                                      "end of frame"};  // frame 3
     EXPECT_EQ(log, want);
+}
+
+// Starts a routine from the input phase, before the routines' own frame work.
+class EarlyStarter : public System {
+public:
+    int Order() const override { return -100; }
+    std::function<void()> action;
+    void OnBeginFrame(float) override {
+        if (action) std::exchange(action, nullptr)();
+    }
+};
+
+TEST_F(Routines, YieldBegunAnywhereInAFrameResumesInTheNextFrame) {
+    auto& early = runtime().AddSystem<EarlyStarter>();
+    std::vector<std::uint64_t> resumed;
+    auto yieldOnce = [](std::vector<std::uint64_t>& r) -> Task {
+        co_await NextFrame();
+        r.push_back(Time::frameCount());
+    };
+    StepFrames(1);
+    early.action = [&] { yieldOnce(resumed).Forget(); };  // begins in frame 2, before the routines' tick
+    host->StartRoutine(yieldOnce(resumed));               // begins between frames 1 and 2
+    StepFrames(3);
+    EXPECT_EQ(resumed, (std::vector<std::uint64_t>{2, 3}));
 }
 
 TEST_F(Routines, CancelledWaitYieldsFalseAndTheRoutineDecidesWhatFollows) {
@@ -407,6 +432,57 @@ TEST_F(Routines, RuntimeShutdownFreesEveryRoutine) {
     }(l));
     runtime_.reset();
     EXPECT_EQ(l.size(), 2u);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+Task Patrol(CancellationToken ct) {
+    [[maybe_unused]] int step = 0;  // keeps g++ 12.2 from miscompiling the conditions below (Task.h)
+    for (;;) {
+        if (!co_await Seconds(0.1, ct)) co_return;
+        if (!co_await Frames(2, ct)) co_return;
+        if (!co_await EndOfFrame(ct)) co_return;
+        if (!co_await NextFixedStep(ct)) co_return;
+    }
+}
+
+// The shape g++ 12.2 miscompiles (no local in the block of a co_await condition).
+Task MiscompiledShape(int& n) {
+    if (!co_await NextFrame()) co_return;
+    ++n;
+}
+
+TEST_F(Routines, MiscompiledRoutineIsRefusedInsteadOfCrashing) {
+    int n = 0;
+    Task t = MiscompiledShape(n);
+    if (!t.Miscompiled()) GTEST_SKIP() << "this compiler lays the frame out correctly";
+    expectAsserts = true;
+    Routine r = host->StartRoutine(std::move(t));
+    EXPECT_FALSE(r.IsRunning());
+    EXPECT_EQ(asserts.size(), 1u);
+    StepFrames(2);
+    EXPECT_EQ(n, 0);
+}
+
+TEST_F(Routines, ManyRoutinesOfEveryKindRunAndEndTogether) {
+    CancellationTokenSource cts;
+    for (int i = 0; i < 300; ++i) {
+        auto* b = GameObject::Create("busy")->AddComponent<Host>();
+        b->log = &log;
+        if (i % 2 == 0)
+            b->StartRoutine(Patrol(cts.Token()));
+        else
+            Patrol(cts.Token()).Forget();
+    }
+    StepFrames(30);
+    EXPECT_EQ(runtime().GetSystem<RoutineSystem>()->RunningCount(), 300u);
+    cts.Cancel();
+    StepFrames(2);
+    EXPECT_EQ(runtime().GetSystem<RoutineSystem>()->RunningCount(), 0u);
 }
 
 }  // namespace
