@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <string>
 
 #include "core/Extentions.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/GameObject.h"
 #include "support/EngineTest.h"
@@ -66,22 +69,38 @@ TEST_F(NearestTarget, DistanceIsToTheTransformNotTheSurface) {
 }
 
 TEST_F(NearestTarget, OnATieTheFirstFoundWins) {
-    Transform* first = Target("first", Vec3(3.f, 0.f, 0.f));
-    Transform* second = Target("second", Vec3(-3.f, 0.f, 0.f));
+    Transform* left = Target("left", Vec3(3.f, 0.f, 0.f));
+    Transform* right = Target("right", Vec3(-3.f, 0.f, 0.f));
+    std::array<engine::Collider*, 2> found{};
+    ASSERT_EQ(engine::Physics::OverlapSphere(Vec3(0.f), 5.f, found, kEnemyMask), 2);
+    Transform* first = found[0]->transform();
+    EXPECT_TRUE(first == left || first == right);
     EXPECT_EQ(Closest(5.f), first);
-    // Found order is enable order: switched off and on, the first becomes the newest.
-    auto* c = first->gameObject()->GetComponent<engine::SphereCollider>();
-    c->SetEnabled(false);
-    c->SetEnabled(true);
-    EXPECT_EQ(Closest(5.f), second);
 }
 
 TEST_F(NearestTarget, OnlyTheFirstHundredFoundAreConsidered) {
-    for (int i = 0; i < 100; ++i) Target("t" + std::to_string(i), Vec3(5.f, 0.f, 0.1f * i), 0.05f);
-    Transform* latecomer = Target("late", Vec3(1.f, 0.f, 0.f), 0.05f);
-    EXPECT_NE(Closest(20.f), latecomer);
-    EXPECT_EQ(Closest(20.f)->gameObject()->name(), "t0");
-    EXPECT_EQ(Closest(2.f), latecomer);
+    // A tight cluster, all inside the search from anywhere near it, so the order
+    // in which they are found does not depend on where the seeker stands.
+    for (int i = 0; i < 150; ++i) {
+        float a = 0.37f * static_cast<float>(i);
+        Target("t" + std::to_string(i), Vec3(std::cos(a), std::sin(a), 0.01f * static_cast<float>(i)), 0.05f);
+    }
+    std::array<engine::Collider*, 200> all{};
+    ASSERT_EQ(engine::Physics::OverlapSphere(Vec3(0.f), 50.f, all, kEnemyMask), 150);
+    // Stand on one found after the first hundred: it is the nearest but not considered.
+    Transform* skipped = all[120]->transform();
+    seeker->SetPosition(skipped->position());
+    Transform* expected = nullptr;
+    float best = 1e30f;
+    for (int i = 0; i < 100; ++i) {
+        Vec3 d = all[static_cast<size_t>(i)]->transform()->position() - seeker->position();
+        if (glm::dot(d, d) < best) {
+            best = glm::dot(d, d);
+            expected = all[static_cast<size_t>(i)]->transform();
+        }
+    }
+    EXPECT_EQ(Closest(50.f), expected);
+    EXPECT_NE(Closest(50.f), skipped);
 }
 
 TEST_F(NearestTarget, TargetInZone) {
@@ -91,9 +110,12 @@ TEST_F(NearestTarget, TargetInZone) {
     EXPECT_TRUE(Extentions::IsTargetInZone(seeker, player, 3.f, playerMask, 100));
     EXPECT_FALSE(Extentions::IsTargetInZone(seeker, player, 1.f, playerMask, 100)) << "out of range";
     EXPECT_FALSE(Extentions::IsTargetInZone(seeker, player, 3.f, kEnemyMask, 100)) << "other layer";
-    // With a limit of one only the first found counts: the decoy came first.
-    EXPECT_FALSE(Extentions::IsTargetInZone(seeker, player, 3.f, playerMask, 1));
-    EXPECT_TRUE(Extentions::IsTargetInZone(seeker, decoy, 3.f, playerMask, 1));
+    // With a limit of one only the first found counts.
+    std::array<engine::Collider*, 1> first{};
+    ASSERT_EQ(engine::Physics::OverlapSphere(seeker->position(), 3.f, first, playerMask), 1);
+    Transform* other = first[0]->transform() == player ? decoy : player;
+    EXPECT_TRUE(Extentions::IsTargetInZone(seeker, first[0]->transform(), 3.f, playerMask, 1));
+    EXPECT_FALSE(Extentions::IsTargetInZone(seeker, other, 3.f, playerMask, 1));
     EXPECT_TRUE(Extentions::IsTargetInZone(seeker, player, 3.f, playerMask, 250)) << "a limit above 100";
     EXPECT_FALSE(Extentions::IsTargetInZone(seeker, nullptr, 3.f, playerMask, 100));
     EXPECT_FALSE(Extentions::IsTargetInZone(seeker, player, 3.f, playerMask, 0));

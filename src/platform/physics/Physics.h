@@ -35,9 +35,10 @@ public:
     static constexpr float kMaxRayDistance = 1e6f;
 
     // Colliders on the mask overlapping the sphere, written to `results`; returns
-    // how many. Results come oldest-enabled first (the order is stable from frame
-    // to frame); when more overlap than fit, the oldest ones are kept. A negative
-    // or non-finite radius or centre logs an error and finds nothing.
+    // how many (at most its size: the first ones found are kept). The order is the
+    // broadphase's, which depends only on the world's history, so a replay finds
+    // the same colliders in the same order. A negative or non-finite radius or
+    // centre logs an error and finds nothing.
     static int OverlapSphere(const Vec3& center, float radius, std::span<Collider*> results,
                              int layerMask = LayerMask::kEverything,
                              QueryTriggers triggers = QueryTriggers::Collide);

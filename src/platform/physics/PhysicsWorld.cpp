@@ -166,13 +166,10 @@ struct PhysicsWorld::Impl {
         ColliderProxy* a;
         ColliderProxy* b;
     };
-    struct Hit {
-        std::uint32_t id;
-        Collider* collider;
-    };
 
     BodyProxy* FindBody(const Collider& c) const;
     void Place(ColliderProxy& p);
+    void SetHandleLayer(ColliderProxy& p);
     void Attach(ColliderProxy& p, BodyProxy* b);
     void Detach(ColliderProxy& p);
     void Reattach(ColliderProxy& p);
@@ -216,7 +213,6 @@ struct PhysicsWorld::Impl {
     bool delivering = false;
     Collision collision;
 
-    std::vector<Hit> hits;
     bool loggedBadQuery = false;
 };
 
@@ -233,7 +229,6 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : self(owner) {
     freshPoints.reserve(256);
     events.reserve(256);
     exits.reserve(32);
-    hits.reserve(256);
     colliders.reserve(256);
     bodies.reserve(64);
 }
@@ -241,7 +236,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : self(owner) {
 PhysicsWorld::Impl::~Impl() {
     // Components outlive the world only at shutdown; cut them loose quietly.
     for (ColliderProxy* p : colliders) {
-        if (p->objectInWorld) world.removeCollisionObject(&p->object);
+        if (p->objectInWorld) world.removeCollisionObject(p);
         p->objectInWorld = false;
         p->id = 0;
         p->world = nullptr;
@@ -252,6 +247,7 @@ PhysicsWorld::Impl::~Impl() {
     for (BodyProxy* b : bodies) {
         if (b->bodyInWorld) world.removeRigidBody(&b->body);
         while (b->compound.getNumChildShapes() > 0) b->compound.removeChildShapeByIndex(0);
+        b->body.setCollisionShape(&b->empty);
         b->bodyInWorld = false;
         b->registered = false;
         b->world = nullptr;
@@ -280,17 +276,33 @@ void PhysicsWorld::Impl::Place(ColliderProxy& p) {
     p.placed = shape_math::Place(c.kind_, c.params_, c.direction_, c.center_, *c.transform());
 }
 
+void PhysicsWorld::Impl::SetHandleLayer(ColliderProxy& p) {
+    if (p.objectInWorld)
+        p.getBroadphaseHandle()->m_collisionFilterGroup = static_cast<int>(LayerMask::Bit(p.layer));
+}
+
 bool PhysicsWorld::Impl::UpdateChild(ColliderProxy& p, const Transform& bodyTransform) {
     BodyProxy& b = *p.body;
-    btTransform local = PoseOf(bodyTransform).inverse() * PoseOf(p.placed);
+    btTransform pivotLocal = PoseOf(bodyTransform).inverse() * PoseOf(p.placed);
     // Moving the body moves its parts' transforms too; only a real shift matters.
     constexpr float kEps = 1e-6f;
-    bool same = (local.getOrigin() - p.local.getOrigin()).length2() < kEps * kEps &&
-                std::abs(std::abs(local.getRotation().dot(p.local.getRotation())) - 1.f) < kEps;
+    bool same = (pivotLocal.getOrigin() - p.pivotLocal.getOrigin()).length2() < kEps * kEps &&
+                std::abs(std::abs(pivotLocal.getRotation().dot(p.pivotLocal.getRotation())) - 1.f) < kEps;
     if (same) return false;
-    p.local = local;
-    b.compound.updateChildTransform(p.child, p.local, false);
-    b.compoundDirty = true;
+    p.pivotLocal = pivotLocal;
+    if (b.solids.size() == 1) {
+        // The body sits on its only shape: move the body's frame, keep the object still.
+        btTransform object = b.ToObject(b.body.getWorldTransform());
+        b.frame = pivotLocal;
+        b.frameInv = pivotLocal.inverse();
+        b.body.setWorldTransform(b.ToBody(object));
+        b.body.setInterpolationWorldTransform(b.body.getWorldTransform());
+        if (b.bodyInWorld) world.updateSingleAabb(&b.body);
+    } else {
+        p.local = pivotLocal;
+        b.compound.updateChildTransform(p.child, p.local, false);
+        b.compoundDirty = true;
+    }
     return true;
 }
 
@@ -299,37 +311,32 @@ void PhysicsWorld::Impl::Attach(ColliderProxy& p, BodyProxy* b) {
     if (!b || p.trigger) {
         int flags = b ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        p.object.setCollisionFlags(flags);
+        p.setCollisionFlags(flags);
         // Statics sleep so Bullet skips them; their bounds are refreshed when they move.
-        p.object.forceActivationState(b ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-        p.object.setWorldTransform(PoseOf(p.placed));
-        world.addCollisionObject(&p.object, -1, -1);
+        p.forceActivationState(b ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        p.setWorldTransform(PoseOf(p.placed));
+        int handle = detail::kHandleCollider | (p.trigger ? detail::kHandleTrigger : 0);
+        world.addCollisionObject(&p, static_cast<int>(LayerMask::Bit(p.layer)), handle);
         p.objectInWorld = true;
         if (b) b->triggers.push_back(&p);
         return;
     }
-    p.child = b->compound.getNumChildShapes();
-    p.local = PoseOf(*b->owner->transform()).inverse() * PoseOf(p.placed);
-    b->compound.addChildShape(p.local, p.shape.get());
+    p.pivotLocal = PoseOf(*b->owner->transform()).inverse() * PoseOf(p.placed);
     b->solids.push_back(&p);
     RebuildBody(*b);
 }
 
 void PhysicsWorld::Impl::Detach(ColliderProxy& p) {
     if (p.objectInWorld) {
-        world.removeCollisionObject(&p.object);
+        world.removeCollisionObject(&p);
         p.objectInWorld = false;
     }
     BodyProxy* b = p.body;
     p.body = nullptr;
     if (!b) return;
     if (p.child >= 0) {
-        // The compound swaps its last child into the hole; mirror that.
-        int i = p.child;
-        b->compound.removeChildShapeByIndex(i);
-        b->solids[static_cast<size_t>(i)] = b->solids.back();
-        b->solids[static_cast<size_t>(i)]->child = i;
-        b->solids.pop_back();
+        auto& s = b->solids;
+        s.erase(std::remove(s.begin(), s.end(), &p), s.end());
         p.child = -1;
         RebuildBody(*b);
     } else {
@@ -372,6 +379,8 @@ void PhysicsWorld::Impl::UpdateMass(BodyProxy& b) {
         // Nothing solid to measure: a ball of half a unit.
         float i = 0.1f * mass;
         inertia.setValue(i, i, i);
+    } else if (b.solids.size() == 1) {
+        b.solids[0]->shape->calculateLocalInertia(mass, inertia);
     } else {
         float total = 0.f;
         for (ColliderProxy* p : b.solids) total += Volume(p->placed);
@@ -406,6 +415,7 @@ void PhysicsWorld::Impl::UpdateLayers(BodyProxy& b) {
         b.layerBits |= LayerMask::Bit(p->layer);
         b.collideMask |= LayerMask::CollisionMask(p->layer);
     }
+    if (b.bodyInWorld) b.body.getBroadphaseHandle()->m_collisionFilterGroup = static_cast<int>(b.layerBits);
 }
 
 void PhysicsWorld::Impl::RebuildBody(BodyProxy& b) {
@@ -416,15 +426,35 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& b) {
     if (!b.registered) return;
     Rigidbody& rb = *b.owner;
     b.kinematic = rb.isKinematic_;
-    b.body.setCollisionShape(b.solids.empty() ? static_cast<btCollisionShape*>(&b.empty) : &b.compound);
-    if (!b.solids.empty()) b.compound.recalculateLocalAabb();
+
+    while (b.compound.getNumChildShapes() > 0) b.compound.removeChildShapeByIndex(0);
+    for (size_t i = 0; i < b.solids.size(); ++i) b.solids[i]->child = static_cast<int>(i);
+    if (b.solids.empty()) {
+        b.frame.setIdentity();
+        b.body.setCollisionShape(&b.empty);
+    } else if (b.solids.size() == 1) {
+        ColliderProxy& p = *b.solids[0];
+        b.frame = p.pivotLocal;
+        p.local.setIdentity();
+        b.body.setCollisionShape(p.shape.get());
+    } else {
+        b.frame.setIdentity();
+        for (ColliderProxy* p : b.solids) {
+            p->local = p->pivotLocal;
+            b.compound.addChildShape(p->local, p->shape.get());
+        }
+        b.compound.recalculateLocalAabb();
+        b.body.setCollisionShape(&b.compound);
+    }
+    b.frameInv = b.frame.inverse();
+    b.compoundDirty = false;
+
     int flags = b.body.getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     b.body.setCollisionFlags(flags);
     UpdateMass(b);
     ApplyGravity(b);
-    UpdateLayers(b);
     b.dampingDirty = true;
     if (b.kinematic) {
         b.body.forceActivationState(DISABLE_DEACTIVATION);
@@ -433,14 +463,15 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& b) {
         b.body.activate(true);
     }
     const Transform& t = *rb.transform();
-    btTransform pose = PoseOf(t);
+    btTransform pose = b.ToBody(PoseOf(t));
     b.body.setWorldTransform(pose);
     b.body.setInterpolationWorldTransform(pose);
     b.seenVersion = t.worldVersion();
     if (!b.solids.empty() || !b.kinematic) {
-        world.addRigidBody(&b.body, -1, -1);
+        world.addRigidBody(&b.body, 0, detail::kHandleBody);
         b.bodyInWorld = true;
     }
+    UpdateLayers(b);
 }
 
 // ------------------------------------------------------------ sync
@@ -451,7 +482,7 @@ void PhysicsWorld::Impl::Push(bool inStep, float dt) {
         std::uint32_t v = t.worldVersion();
         if (v != b->seenVersion) {
             b->seenVersion = v;
-            btTransform pose = PoseOf(t);
+            btTransform pose = b->ToBody(PoseOf(t));
             b->body.setWorldTransform(pose);
             if (!b->kinematic || !b->bodyInWorld) {
                 // Code moved a dynamic body: a teleport that keeps its velocity. A kinematic
@@ -464,10 +495,10 @@ void PhysicsWorld::Impl::Push(bool inStep, float dt) {
         }
         if (!inStep) continue;
         if (b->hasMovePosition || b->hasMoveRotation) {
-            btTransform tr = b->body.getWorldTransform();
-            if (b->hasMovePosition) tr.setOrigin(ToBt(b->movePosition));
-            if (b->hasMoveRotation) tr.setRotation(ToBt(b->moveRotation));
-            b->body.setWorldTransform(tr);
+            btTransform object = b->ToObject(b->body.getWorldTransform());
+            if (b->hasMovePosition) object.setOrigin(ToBt(b->movePosition));
+            if (b->hasMoveRotation) object.setRotation(ToBt(b->moveRotation));
+            b->body.setWorldTransform(b->ToBody(object));
             if (!b->kinematic && b->bodyInWorld) b->body.activate(true);
         }
         if (b->bodyInWorld && !b->kinematic) {
@@ -495,6 +526,7 @@ void PhysicsWorld::Impl::Push(bool inStep, float dt) {
         int layer = c.gameObject()->layer();
         if (layer != p.layer) {
             p.layer = layer;
+            SetHandleLayer(p);
             if (p.body && p.child >= 0) UpdateLayers(*p.body);
         }
         if (t.parent() != p.seenParent) {
@@ -509,17 +541,18 @@ void PhysicsWorld::Impl::Push(bool inStep, float dt) {
         bool resized = oldDims != p.placed.dims;
         if (resized) p.ApplyDims();
         if (p.child >= 0) {
-            if (UpdateChild(p, *p.body->owner->transform()) || resized) p.body->massDirty = true;
-            if (resized) p.body->compoundDirty = true;
+            BodyProxy& b = *p.body;
+            if (UpdateChild(p, *b.owner->transform()) || resized) b.massDirty = true;
+            if (resized) b.compoundDirty = true;
         } else if (p.objectInWorld) {
-            p.object.setWorldTransform(PoseOf(p.placed));
-            if (!inStep || !p.object.isActive()) world.updateSingleAabb(&p.object);
+            p.setWorldTransform(PoseOf(p.placed));
+            if (!inStep || !p.isActive()) world.updateSingleAabb(&p);
         }
     }
 
     for (BodyProxy* b : bodies) {
         if (b->compoundDirty) {
-            b->compound.recalculateLocalAabb();
+            if (b->solids.size() > 1) b->compound.recalculateLocalAabb();
             if (b->bodyInWorld) world.updateSingleAabb(&b->body);
             b->compoundDirty = false;
         }
@@ -538,8 +571,8 @@ void PhysicsWorld::Impl::Pull() {
         if (b->bodyInWorld && !b->kinematic) {
             moved = moved || b->body.isActive();
             if (moved) {
-                const btTransform& tr = b->body.getWorldTransform();
-                t.SetPositionAndRotation(ToVec(tr.getOrigin()), ToQuat(tr.getRotation()));
+                const btTransform object = b->ToObject(b->body.getWorldTransform());
+                t.SetPositionAndRotation(ToVec(object.getOrigin()), ToQuat(object.getRotation()));
             }
         } else if (moved) {
             if (b->hasMovePosition && b->hasMoveRotation)
@@ -561,8 +594,8 @@ void PhysicsWorld::Impl::Pull() {
         }
         for (ColliderProxy* p : b->triggers) {
             Place(*p);
-            p->object.setWorldTransform(PoseOf(p->placed));
-            world.updateSingleAabb(&p->object);
+            p->setWorldTransform(PoseOf(p->placed));
+            world.updateSingleAabb(p);
             p->seenVersion = p->owner->transform()->worldVersion();
         }
     }
@@ -578,9 +611,10 @@ ColliderProxy* PartOf(const btCollisionObject* o, int index) {
             return static_cast<ColliderProxy*>(o->getUserPointer());
         case detail::kTagBody: {
             auto* b = static_cast<BodyProxy*>(o->getUserPointer());
+            if (b->solids.size() == 1) return b->solids[0];
             if (index >= 0 && index < static_cast<int>(b->solids.size()))
                 return b->solids[static_cast<size_t>(index)];
-            return b->solids.size() == 1 ? b->solids[0] : nullptr;
+            return nullptr;
         }
         default:
             return nullptr;
@@ -875,14 +909,14 @@ void PhysicsWorld::ShapeChanged(Collider& c) {
     if (p.child >= 0) {
         BodyProxy& b = *p.body;
         m.UpdateChild(p, *b.owner->transform());
-        b.compound.recalculateLocalAabb();
+        if (b.solids.size() > 1) b.compound.recalculateLocalAabb();
         b.compoundDirty = false;
         m.UpdateMass(b);
         m.ApplyGravity(b);
         if (b.bodyInWorld) m.world.updateSingleAabb(&b.body);
     } else if (p.objectInWorld) {
-        p.object.setWorldTransform(PoseOf(p.placed));
-        m.world.updateSingleAabb(&p.object);
+        p.setWorldTransform(PoseOf(p.placed));
+        m.world.updateSingleAabb(&p);
     }
 }
 
@@ -946,50 +980,42 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::span<Coll
     Impl& m = *impl_;
     if (m.BadQuery("OverlapSphere", center, radius) || results.empty()) return 0;
 
+    // Hits go straight into the caller's buffer in the broadphase's order, which
+    // only depends on the world's history: the same scene gives the same order.
     struct Callback final : btBroadphaseAabbCallback {
-        std::vector<Impl::Hit>* hits;
+        Collider** out;
+        int capacity;
+        int count = 0;
         Vec3 center;
         float radius;
-        std::uint32_t mask;
-        bool skipTriggers;
-        bool sorted = true;
-        void Test(ColliderProxy& p) {
-            if (skipTriggers && p.trigger) return;
-            if ((mask & LayerMask::Bit(p.owner->gameObject()->layer())) == 0) return;
-            if (!shape_math::OverlapsSphere(p.placed, center, radius)) return;
-            if (!hits->empty() && hits->back().id > p.id) sorted = false;
-            hits->push_back({p.id, p.owner});
+        int mask;
+        int skip;  // handle flags that rule a candidate out
+        void Test(const ColliderProxy& p) {
+            if (count < capacity && shape_math::OverlapsSphere(p.placed, center, radius))
+                out[count++] = p.owner;
         }
         bool process(const btBroadphaseProxy* proxy) override {
-            const btCollisionObject* o = ObjectOf(proxy);
-            if (o->getUserIndex() == detail::kTagCollider) {
-                Test(*static_cast<ColliderProxy*>(o->getUserPointer()));
-            } else if (o->getUserIndex() == detail::kTagBody) {
-                for (ColliderProxy* p : static_cast<BodyProxy*>(o->getUserPointer())->solids) Test(*p);
+            if ((proxy->m_collisionFilterGroup & mask) == 0 || (proxy->m_collisionFilterMask & skip) != 0)
+                return true;
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (proxy->m_collisionFilterMask & detail::kHandleCollider) {
+                Test(*static_cast<ColliderProxy*>(o));
+            } else {
+                for (const ColliderProxy* p : static_cast<BodyProxy*>(o->getUserPointer())->solids)
+                    if (LayerMask::Contains(mask, p->layer)) Test(*p);
             }
             return true;
         }
     } cb;
-    m.hits.clear();
-    cb.hits = &m.hits;
+    cb.out = results.data();
+    cb.capacity = static_cast<int>(std::min<size_t>(results.size(), 1u << 30));
     cb.center = center;
     cb.radius = radius;
-    cb.mask = static_cast<std::uint32_t>(layerMask);
-    cb.skipTriggers = triggers == QueryTriggers::Ignore;
+    cb.mask = layerMask;
+    cb.skip = triggers == QueryTriggers::Ignore ? detail::kHandleTrigger : 0;
     Vec3 r(radius);
     m.broadphase.aabbTest(ToBt(center - r), ToBt(center + r), cb);
-
-    auto byId = [](const Impl::Hit& x, const Impl::Hit& y) { return x.id < y.id; };
-    size_t count = std::min(m.hits.size(), results.size());
-    if (!cb.sorted) {
-        if (count < m.hits.size())
-            std::partial_sort(m.hits.begin(), m.hits.begin() + static_cast<std::ptrdiff_t>(count),
-                              m.hits.end(), byId);
-        else
-            std::sort(m.hits.begin(), m.hits.end(), byId);
-    }
-    for (size_t i = 0; i < count; ++i) results[i] = m.hits[i].collider;
-    return static_cast<int>(count);
+    return cb.count;
 }
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
@@ -1007,13 +1033,11 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
         Vec3 origin, dir;
         float best;
         std::uint32_t bestId = 0;
-        std::uint32_t mask;
-        bool skipTriggers;
+        int mask;
+        int skip;
         ColliderProxy* found = nullptr;
         Vec3 normal{0.f};
         void Test(ColliderProxy& p) {
-            if (skipTriggers && p.trigger) return;
-            if ((mask & LayerMask::Bit(p.owner->gameObject()->layer())) == 0) return;
             float t;
             Vec3 n;
             if (!shape_math::Raycast(p.placed, origin, dir, best, t, n)) return;
@@ -1024,11 +1048,14 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
             normal = n;
         }
         bool process(const btBroadphaseProxy* proxy) override {
-            const btCollisionObject* o = ObjectOf(proxy);
-            if (o->getUserIndex() == detail::kTagCollider) {
-                Test(*static_cast<ColliderProxy*>(o->getUserPointer()));
-            } else if (o->getUserIndex() == detail::kTagBody) {
-                for (ColliderProxy* p : static_cast<BodyProxy*>(o->getUserPointer())->solids) Test(*p);
+            if ((proxy->m_collisionFilterGroup & mask) == 0 || (proxy->m_collisionFilterMask & skip) != 0)
+                return true;
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (proxy->m_collisionFilterMask & detail::kHandleCollider) {
+                Test(*static_cast<ColliderProxy*>(o));
+            } else {
+                for (ColliderProxy* p : static_cast<BodyProxy*>(o->getUserPointer())->solids)
+                    if (LayerMask::Contains(mask, p->layer)) Test(*p);
             }
             return true;
         }
@@ -1036,8 +1063,8 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     cb.origin = origin;
     cb.dir = dir;
     cb.best = maxD;
-    cb.mask = static_cast<std::uint32_t>(layerMask);
-    cb.skipTriggers = triggers == QueryTriggers::Ignore;
+    cb.mask = layerMask;
+    cb.skip = triggers == QueryTriggers::Ignore ? detail::kHandleTrigger : 0;
     for (int i = 0; i < 3; ++i) {
         cb.m_rayDirectionInverse[i] = dir[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : 1.f / dir[i];
         cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0.f;

@@ -5,6 +5,8 @@
 namespace engine::detail {
 
 ColliderProxy::ColliderProxy(Collider& o, ShapeKind k) : owner(&o), kind(k) {
+    pivotLocal.setIdentity();
+    local.setIdentity();
     switch (k) {
         case ShapeKind::Sphere:
             shape = std::make_unique<btSphereShape>(0.5f);
@@ -17,10 +19,10 @@ ColliderProxy::ColliderProxy(Collider& o, ShapeKind k) : owner(&o), kind(k) {
             break;
     }
     shape->setUserPointer(this);
-    object.setCollisionShape(shape.get());
-    object.setUserPointer(this);
-    object.setUserIndex(kTagCollider);
-    object.setFriction(0.6f);
+    setCollisionShape(shape.get());
+    setUserPointer(this);
+    setUserIndex(kTagCollider);
+    setFriction(0.6f);
     placed.kind = k;
 }
 

@@ -44,6 +44,11 @@ inline btTransform ToBt(const Vec3& p, const Quat& q) {
 // What a btCollisionObject's user index says its user pointer is.
 enum ProxyTag : int { kTagNone = 0, kTagCollider = 1, kTagBody = 2 };
 
+// Our pair filter replaces Bullet's group/mask test, so the broadphase handle's
+// group carries the layer bits and its mask these flags: queries reject a
+// candidate without touching anything but the handle.
+enum HandleFlags : int { kHandleCollider = 1, kHandleBody = 2, kHandleTrigger = 4 };
+
 // Shapes whose size can change in place (Bullet keeps pointers to them).
 struct BoxShape final : btBoxShape {
     BoxShape() : btBoxShape(btVector3(0.5f, 0.5f, 0.5f)) {}
@@ -63,9 +68,11 @@ struct CapsuleShape final : btCapsuleShape {
 
 struct BodyProxy;
 
-struct ColliderProxy {
+// A collider's Bullet side. It is its own collision object when it stands alone
+// (static) or is a trigger; a solid collider of a body is part of that body.
+struct ColliderProxy final : btCollisionObject {
     ColliderProxy(Collider& owner, ShapeKind kind);
-    ~ColliderProxy();
+    ~ColliderProxy() override;
     ColliderProxy(const ColliderProxy&) = delete;
     ColliderProxy& operator=(const ColliderProxy&) = delete;
 
@@ -73,40 +80,50 @@ struct ColliderProxy {
     void ApplyDims();
     bool InWorld() const { return id != 0; }
 
+    // Read by every query, kept together.
+    std::uint32_t id = 0;  // registration serial (newer is larger); 0 outside the world
+    int layer = 0;         // as of the last sync
+    bool trigger = false;
+    WorldShape placed;  // world pose and size as of the last sync
+
     Collider* owner;
     ShapeKind kind;
     std::unique_ptr<btConvexInternalShape> shape;
-    btCollisionObject object;  // its own Bullet object when not a solid part of a body
     PhysicsWorld* world = nullptr;
     BodyProxy* body = nullptr;  // the body it moves with
-    int child = -1;             // index in the body's compound shape (solid parts only)
+    int child = -1;             // index among the body's solid parts, -1 when it is not one
     int slot = -1;              // index in the world's collider list
-    std::uint32_t id = 0;       // registration serial (newer is larger); 0 outside the world
     bool objectInWorld = false;
-    bool trigger = false;
-    int layer = 0;
-    WorldShape placed;  // world pose and size as of the last sync
-    btTransform local;  // pose relative to the body (solid parts only)
+    btTransform pivotLocal;  // pose relative to the body's object (solid parts only)
+    btTransform local;       // pose relative to the Bullet body (solid parts only)
     std::uint32_t seenVersion = 0;
     const Transform* seenParent = nullptr;
 };
 
+// A rigidbody's Bullet side. With one solid collider the body uses that shape and
+// sits at the shape's centre (frame maps the object's pivot to it); with several
+// it uses a compound of them around the pivot.
 struct BodyProxy {
     explicit BodyProxy(Rigidbody& owner);
     ~BodyProxy();
     BodyProxy(const BodyProxy&) = delete;
     BodyProxy& operator=(const BodyProxy&) = delete;
 
+    btTransform ToBody(const btTransform& objectPose) const { return objectPose * frame; }
+    btTransform ToObject(const btTransform& bodyPose) const { return bodyPose * frameInv; }
+
     Rigidbody* owner;
     btEmptyShape empty;
-    btCompoundShape compound{false, 1};
+    btCompoundShape compound{false, 2};
     btRigidBody body;
+    btTransform frame = btTransform::getIdentity();
+    btTransform frameInv = btTransform::getIdentity();
     PhysicsWorld* world = nullptr;
     int slot = -1;
     bool registered = false;
     bool bodyInWorld = false;
     bool kinematic = false;
-    std::vector<ColliderProxy*> solids;    // compound child i is solids[i]
+    std::vector<ColliderProxy*> solids;    // child i is solids[i]
     std::vector<ColliderProxy*> triggers;  // triggers that follow the body
     std::uint32_t layerBits = 0;           // layers of the solid parts
     std::uint32_t collideMask = 0;         // layers they collide with

@@ -126,13 +126,13 @@ void Rigidbody::SetAngularVelocity(const Vec3& w) {
 }
 
 Vec3 Rigidbody::position() const {
-    return proxy_->bodyInWorld ? ToVec(proxy_->body.getWorldTransform().getOrigin())
-                               : transform()->position();
+    if (!proxy_->bodyInWorld) return transform()->position();
+    return ToVec(proxy_->ToObject(proxy_->body.getWorldTransform()).getOrigin());
 }
 
 Quat Rigidbody::rotation() const {
-    return proxy_->bodyInWorld ? ToQuat(proxy_->body.getWorldTransform().getRotation())
-                               : transform()->rotation();
+    if (!proxy_->bodyInWorld) return transform()->rotation();
+    return ToQuat(proxy_->ToObject(proxy_->body.getWorldTransform()).getRotation());
 }
 
 void Rigidbody::MovePosition(const Vec3& p) {
@@ -184,7 +184,7 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, Fo
     if (!Simulated()) return;
     btRigidBody& b = proxy_->body;
     btVector3 f = ToBt(force);
-    btVector3 rel = ToBt(worldPoint - position());
+    btVector3 rel = ToBt(worldPoint) - b.getCenterOfMassPosition();
     switch (mode) {
         case ForceMode::Force:
             b.applyForce(f, rel);
@@ -227,7 +227,7 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
 void Rigidbody::AddExplosionForce(float force, const Vec3& position, float radius, float upwardsModifier,
                                   ForceMode mode) {
     if (!Simulated()) return;
-    Vec3 here = this->position();
+    Vec3 here = ToVec(proxy_->body.getCenterOfMassPosition());
     float dist = glm::length(here - position);
     if (radius > 0.f && dist > radius) return;
     float scale = radius > 0.f ? 1.f - dist / radius : 1.f;

@@ -89,13 +89,10 @@ Vec3 ClosestPoint(const WorldShape& s, const Vec3& p) {
     return p;
 }
 
-bool OverlapsSphere(const WorldShape& s, const Vec3& center, float radius) {
+bool OverlapsBoxOrCapsule(const WorldShape& s, const Vec3& center, float radius) {
     switch (s.kind) {
-        case ShapeKind::Sphere: {
-            Vec3 d = center - s.position;
-            float r = radius + s.dims.x;
-            return glm::dot(d, d) <= r * r;
-        }
+        case ShapeKind::Sphere:
+            return OverlapsSphere(s, center, radius);
         case ShapeKind::Box: {
             Vec3 local = glm::conjugate(s.rotation) * (center - s.position);
             Vec3 d = local - glm::clamp(local, -s.dims, s.dims);

@@ -32,7 +32,14 @@ WorldShape Place(ShapeKind kind, const Vec3& params, int direction, const Vec3& 
 
 // The point of the shape nearest to p (p itself when p is inside).
 Vec3 ClosestPoint(const WorldShape& s, const Vec3& p);
-bool OverlapsSphere(const WorldShape& s, const Vec3& center, float radius);
+bool OverlapsBoxOrCapsule(const WorldShape& s, const Vec3& center, float radius);
+// Inline: queries call it for every candidate, and most colliders are spheres.
+inline bool OverlapsSphere(const WorldShape& s, const Vec3& center, float radius) {
+    if (s.kind != ShapeKind::Sphere) return OverlapsBoxOrCapsule(s, center, radius);
+    Vec3 d = center - s.position;
+    float r = radius + s.dims.x;
+    return glm::dot(d, d) <= r * r;
+}
 // First entry of the ray (unit direction) into the shape within maxDistance. A ray
 // that starts inside the shape does not hit it.
 bool Raycast(const WorldShape& s, const Vec3& origin, const Vec3& direction, float maxDistance,

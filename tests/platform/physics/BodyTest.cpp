@@ -214,6 +214,45 @@ TEST_F(Bodies, ChildCollidersMoveWithTheirBody) {
     EXPECT_EQ(Physics::OverlapSphere(Vec3(3.f, 0.f, 2.f), 0.1f, found), 1);
 }
 
+TEST_F(Bodies, ABodySpinsAboutItsColliderCentre) {
+    // The centre of mass is the collider's centre, not the object's pivot.
+    GameObject* go = Make("top", Vec3(0.f));
+    auto* sphere = go->AddComponent<SphereCollider>(0.5f);
+    sphere->SetCenter(Vec3(0.f, 0.f, 2.f));
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetAngularDrag(0.f);
+    rb->SetAngularVelocity(Vec3(0.f, math::kPi / 2.f, 0.f));  // a quarter turn per second
+    FixedSteps(50);
+    EXPECT_LT(glm::length(sphere->worldShape().position - Vec3(0.f, 0.f, 2.f)), 1e-3f);
+    EXPECT_LT(glm::length(go->transform()->position() - Vec3(-2.f, 0.f, 2.f)), 1e-2f);
+    EXPECT_LT(glm::length(rb->position() - go->transform()->position()), 1e-4f);
+}
+
+TEST_F(Bodies, ABodyWithTwoCollidersRestsOnBoth) {
+    Box("floor", Vec3(0.f, -0.5f, 0.f), Vec3(10.f, 1.f, 10.f));
+    GameObject* root = Make("dumbbell", Vec3(0.f, 1.f, 0.f));
+    auto* rb = root->AddComponent<Rigidbody>();
+    SphereCollider* ends[2];
+    for (int i = 0; i < 2; ++i) {
+        GameObject* end = GameObject::Create("end", root->transform());
+        end->transform()->SetLocalPosition(Vec3(i ? 1.f : -1.f, 0.f, 0.f));
+        ends[i] = end->AddComponent<SphereCollider>(0.5f);
+        EXPECT_EQ(ends[i]->attachedRigidbody(), rb);
+    }
+    FixedSteps(100);
+    EXPECT_NEAR(root->transform()->position().y, 0.5f, 0.02f);
+    EXPECT_GT(root->transform()->up().y, 0.999f) << "level on both ends";
+    std::array<Collider*, 4> found{};
+    EXPECT_EQ(Physics::OverlapSphere(Vec3(1.f, 0.5f, 0.f), 0.1f, found), 1);
+    EXPECT_EQ(found[0], ends[1]);
+    // Down to one collider it keeps its pose and stays on the floor by that end.
+    ends[0]->SetEnabled(false);
+    const Vec3 before = root->transform()->position();
+    FixedSteps(1);
+    EXPECT_LT(glm::length(root->transform()->position() - before), 0.05f);
+}
+
 TEST_F(Bodies, RestingContactReportsCollisionStayWithNormalsTowardsTheReceiver) {
     auto* floor = Box("floor", Vec3(0.f, -0.5f, 0.f), Vec3(10.f, 1.f, 10.f));
     auto* floorProbe = floor->gameObject()->AddComponent<ContactProbe>();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -18,30 +19,32 @@ protected:
     std::array<Collider*, 16> buffer{};
 };
 
-TEST_F(Queries, OverlapHonoursMasksAndKeepsTheOldestWhenTheBufferIsFull) {
+TEST_F(Queries, OverlapHonoursMasksAndBufferLimitsInAStableOrder) {
     std::vector<Collider*> a, b;
     for (int i = 0; i < 5; ++i)
         a.push_back(Sphere("a" + std::to_string(i), Vec3(0.5f * i, 0.f, 0.f), 0.2f, kA));
     for (int i = 0; i < 3; ++i)
         b.push_back(Sphere("b" + std::to_string(i), Vec3(0.f, 0.5f * i, 0.f), 0.2f, kB));
     Sphere("far", Vec3(50.f, 0.f, 0.f), 0.2f, kA);
+    FixedSteps(3);
 
     const int maskA = 1 << kA, maskAB = (1 << kA) | (1 << kB);
     EXPECT_EQ(Overlap(Vec3(0.f), 5.f, maskA), 5);
     EXPECT_EQ(Overlap(Vec3(0.f), 5.f, 1 << kB), 3);
-    EXPECT_EQ(Overlap(Vec3(0.f), 5.f, maskAB), 8);
     EXPECT_EQ(Overlap(Vec3(0.f), 5.f, 1 << 7), 0);
-
-    // Oldest first, the same every call; a small buffer keeps the oldest.
     ASSERT_EQ(Overlap(Vec3(0.f), 5.f, maskAB), 8);
     std::vector<Collider*> all(buffer.begin(), buffer.begin() + 8);
     std::vector<Collider*> expected = a;
     expected.insert(expected.end(), b.begin(), b.end());
-    EXPECT_EQ(all, expected);
+    EXPECT_TRUE(std::is_permutation(all.begin(), all.end(), expected.begin(), expected.end()));
+
+    // The same world answers in the same order; a small buffer keeps the first found.
+    ASSERT_EQ(Overlap(Vec3(0.f), 5.f, maskAB), 8);
+    EXPECT_EQ(std::vector<Collider*>(buffer.begin(), buffer.begin() + 8), all);
     std::array<Collider*, 3> small{};
     ASSERT_EQ(Physics::OverlapSphere(Vec3(0.f), 5.f, small, maskAB), 3);
     EXPECT_EQ(std::vector<Collider*>(small.begin(), small.end()),
-              std::vector<Collider*>(a.begin(), a.begin() + 3));
+              std::vector<Collider*>(all.begin(), all.begin() + 3));
     EXPECT_EQ(Physics::OverlapSphere(Vec3(0.f), 5.f, std::span<Collider*>(), maskAB), 0);
 
     // Switched-off colliders and (when asked) triggers are left out.
