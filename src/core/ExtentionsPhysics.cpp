@@ -1,7 +1,4 @@
 // Extentions: the two physics helpers (nearest target and in-range test).
-#include <algorithm>
-#include <array>
-#include <limits>
 #include <span>
 #include <vector>
 
@@ -15,12 +12,7 @@ namespace {
 
 constexpr size_t kClosestCapacity = 100;
 
-// The searches run every frame; their buffers are made once and reused.
-std::array<engine::Collider*, kClosestCapacity>& ClosestBuffer() {
-    static std::array<engine::Collider*, kClosestCapacity> buffer{};
-    return buffer;
-}
-
+// The in-range test runs every frame; its buffer is made once and reused.
 std::span<engine::Collider*> ZoneBuffer(size_t limit) {
     static std::vector<engine::Collider*> buffer(kClosestCapacity);
     if (buffer.size() < limit) buffer.resize(limit);
@@ -35,23 +27,10 @@ engine::Transform* Extentions::GetClosest(engine::Transform* mainTransform, int 
         engine::Log::Error("Extentions::GetClosest: no transform to search around; nothing is found");
         return nullptr;
     }
-    const engine::Vec3 origin = mainTransform->position();
-    auto& found = ClosestBuffer();
-    const int count = engine::Physics::OverlapSphere(origin, searchRadius, found, layerMask);
-    // Measured: over 100 hits the pass takes well under a microsecond, far less than
-    // handing it to worker threads would cost, so it stays on this thread.
-    engine::Transform* closest = nullptr;
-    float best = std::numeric_limits<float>::infinity();
-    for (int i = 0; i < count; ++i) {
-        engine::Transform* t = found[static_cast<size_t>(i)]->transform();
-        const engine::Vec3 d = t->position() - origin;
-        const float d2 = glm::dot(d, d);
-        if (d2 < best) {  // strict: on a tie the first one found stays
-            best = d2;
-            closest = t;
-        }
-    }
-    return closest;
+    // The overlap and the distance pass run together, over the first 100 found.
+    engine::Collider* nearest = engine::Physics::NearestOverlap(
+        mainTransform->position(), searchRadius, layerMask, static_cast<int>(kClosestCapacity));
+    return nearest ? nearest->transform() : nullptr;
 }
 
 bool Extentions::IsTargetInZone(engine::Transform* transform, engine::Transform* target, float radius,

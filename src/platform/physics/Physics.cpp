@@ -7,13 +7,34 @@
 namespace engine {
 namespace {
 
+// The last world found, for the runtime it belongs to; a world forgets itself
+// here when it dies, so a later runtime at the same address finds its own.
+Runtime* g_cachedRuntime = nullptr;
+PhysicsWorld* g_cachedWorld = nullptr;
+
 // Queries do not create the world: with no collider there is nothing to find.
 PhysicsWorld* World() {
     Runtime* rt = Runtime::Current();
-    return rt ? rt->GetSystem<PhysicsWorld>() : nullptr;
+    if (!rt) return nullptr;
+    if (rt == g_cachedRuntime) return g_cachedWorld;
+    PhysicsWorld* w = rt->GetSystem<PhysicsWorld>();
+    if (w) {
+        g_cachedRuntime = rt;
+        g_cachedWorld = w;
+    }
+    return w;
 }
 
 }  // namespace
+
+namespace detail {
+void ForgetWorld(const PhysicsWorld* world) {
+    if (g_cachedWorld == world) {
+        g_cachedRuntime = nullptr;
+        g_cachedWorld = nullptr;
+    }
+}
+}  // namespace detail
 
 Rigidbody* RaycastHit::rigidbody() const {
     return collider ? collider->attachedRigidbody() : nullptr;
@@ -26,6 +47,12 @@ int Physics::OverlapSphere(const Vec3& center, float radius, std::span<Collider*
                            QueryTriggers triggers) {
     PhysicsWorld* w = World();
     return w ? w->OverlapSphere(center, radius, results, layerMask, triggers) : 0;
+}
+
+Collider* Physics::NearestOverlap(const Vec3& center, float radius, int layerMask, int maxColliders,
+                                  QueryTriggers triggers) {
+    PhysicsWorld* w = World();
+    return w ? w->NearestOverlap(center, radius, layerMask, maxColliders, triggers) : nullptr;
 }
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,

@@ -43,6 +43,12 @@ public:
                              int layerMask = LayerMask::kEverything,
                              QueryTriggers triggers = QueryTriggers::Collide);
 
+    // Of the first maxColliders colliders OverlapSphere would report, the one whose
+    // transform position is nearest to center (squared distances; the first found
+    // wins a tie); null when none overlaps. One pass, nothing to buffer.
+    static Collider* NearestOverlap(const Vec3& center, float radius, int layerMask, int maxColliders,
+                                    QueryTriggers triggers = QueryTriggers::Collide);
+
     // Closest collider on the mask that the ray enters within maxDistance.
     // Colliders the ray starts inside are not hit. A zero direction finds nothing.
     static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/log/Assert.h"
 #include "platform/log/Log.h"
+#include "platform/physics/BulletMemory.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/LayerMask.h"
@@ -191,7 +193,14 @@ struct PhysicsWorld::Impl {
                          float sign);
     void EndContacts(ColliderProxy& p);
     void DrainExits();
-    bool BadQuery(const char* what, const Vec3& v, float f);
+    // Checked on every query, so the check is inline and the report is not.
+    bool BadQuery(const char* what, const Vec3& v, float f) {
+        if (Finite(v) && std::isfinite(f) && f >= 0.f) [[likely]]
+            return false;
+        ReportBadQuery(what, v, f);
+        return true;
+    }
+    [[gnu::cold, gnu::noinline]] void ReportBadQuery(const char* what, const Vec3& v, float f);
 
     PhysicsWorld& self;
     btDefaultCollisionConfiguration config;
@@ -213,6 +222,11 @@ struct PhysicsWorld::Impl {
     bool delivering = false;
     Collision collision;
 
+    struct Found {
+        Transform* transform;
+        Collider* collider;
+    };
+    std::vector<Found> nearest = std::vector<Found>(128);  // NearestOverlap's hits
     bool loggedBadQuery = false;
 };
 
@@ -829,22 +843,24 @@ void PhysicsWorld::Impl::UnregisterCollider(ColliderProxy& p, bool notify) {
         if (e.a == &p || e.b == &p) e.type = kDead;
 }
 
-bool PhysicsWorld::Impl::BadQuery(const char* what, const Vec3& v, float f) {
-    if (Finite(v) && std::isfinite(f) && f >= 0.f) return false;
-    if (!loggedBadQuery) {
-        loggedBadQuery = true;
-        Log::Error(
-            "Physics::{}: position ({}, {}, {}) and size {} must be finite and the size not negative; "
-            "nothing is found (further bad queries are not logged)",
-            what, v.x, v.y, v.z, f);
-    }
-    return true;
+void PhysicsWorld::Impl::ReportBadQuery(const char* what, const Vec3& v, float f) {
+    if (loggedBadQuery) return;
+    loggedBadQuery = true;
+    Log::Error(
+        "Physics::{}: position ({}, {}, {}) and size {} must be finite and the size not negative; "
+        "nothing is found (further bad queries are not logged)",
+        what, v.x, v.y, v.z, f);
 }
 
 // ============================================================ PhysicsWorld
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {}
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {
+    // Also keeps the pooled allocator's file in every program that has a world.
+    (void)detail::BulletMemory::Installed();
+}
+PhysicsWorld::~PhysicsWorld() {
+    detail::ForgetWorld(this);
+}
 
 void PhysicsWorld::OnFixedStep(float fixedDt) {
     Impl& m = *impl_;
@@ -872,11 +888,16 @@ int PhysicsWorld::ContactCount() const {
     return static_cast<int>(impl_->contacts.size());
 }
 
+btBroadphaseInterface& PhysicsWorld::BulletBroadphase() {
+    return impl_->broadphase;
+}
+
 void PhysicsWorld::Register(Collider& c) {
     Impl& m = *impl_;
     ColliderProxy& p = *c.proxy_;
     if (p.InWorld()) return;
     p.world = this;
+    p.transform = c.transform();
     p.id = m.nextId++;
     p.trigger = c.isTrigger_;
     p.layer = c.gameObject()->layer();
@@ -975,47 +996,96 @@ void PhysicsWorld::GravityChanged(Rigidbody& rb) {
 
 // ------------------------------------------------------------ queries
 
+namespace {
+
+// Sphere-overlap traversal shared by the queries; Hit(proxy) sees each overlapping
+// collider in the broadphase's order, which only depends on the world's history:
+// the same scene gives the same order.
+template <typename OnHit>
+struct OverlapCallback final : btBroadphaseAabbCallback {
+    OnHit& onHit;
+    Vec3 center;
+    float radius;
+    int mask;
+    int skip;  // handle flags that rule a candidate out
+    OverlapCallback(OnHit& h, const Vec3& c, float r, int m, QueryTriggers t)
+        : onHit(h),
+          center(c),
+          radius(r),
+          mask(m),
+          skip(t == QueryTriggers::Ignore ? detail::kHandleTrigger : 0) {}
+    void Test(const ColliderProxy& p) {
+        if (shape_math::OverlapsSphere(p.placed, center, radius)) onHit(p);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if ((proxy->m_collisionFilterGroup & mask) == 0 || (proxy->m_collisionFilterMask & skip) != 0)
+            return true;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (proxy->m_collisionFilterMask & detail::kHandleCollider) {
+            Test(*static_cast<ColliderProxy*>(o));
+        } else {
+            for (const ColliderProxy* p : static_cast<BodyProxy*>(o->getUserPointer())->solids)
+                if (LayerMask::Contains(mask, p->layer)) Test(*p);
+        }
+        return true;
+    }
+};
+
+template <typename OnHit>
+void ForEachOverlap(btDbvtBroadphase& bp, const Vec3& center, float radius, int mask, QueryTriggers triggers,
+                    OnHit& onHit) {
+    OverlapCallback<OnHit> cb(onHit, center, radius, mask, triggers);
+    Vec3 r(radius);
+    bp.aabbTest(ToBt(center - r), ToBt(center + r), cb);
+}
+
+}  // namespace
+
 int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::span<Collider*> results, int layerMask,
                                 QueryTriggers triggers) {
     Impl& m = *impl_;
     if (m.BadQuery("OverlapSphere", center, radius) || results.empty()) return 0;
+    const size_t capacity = results.size();
+    size_t count = 0;
+    auto onHit = [&](const ColliderProxy& p) {
+        if (count < capacity) results[count++] = p.owner;
+    };
+    ForEachOverlap(m.broadphase, center, radius, layerMask, triggers, onHit);
+    return static_cast<int>(count);
+}
 
-    // Hits go straight into the caller's buffer in the broadphase's order, which
-    // only depends on the world's history: the same scene gives the same order.
-    struct Callback final : btBroadphaseAabbCallback {
-        Collider** out;
-        int capacity;
-        int count = 0;
-        Vec3 center;
-        float radius;
-        int mask;
-        int skip;  // handle flags that rule a candidate out
-        void Test(const ColliderProxy& p) {
-            if (count < capacity && shape_math::OverlapsSphere(p.placed, center, radius))
-                out[count++] = p.owner;
+Collider* PhysicsWorld::NearestOverlap(const Vec3& center, float radius, int layerMask, int maxColliders,
+                                       QueryTriggers triggers) {
+    Impl& m = *impl_;
+    if (m.BadQuery("NearestOverlap", center, radius) || maxColliders <= 0) return nullptr;
+    if (m.nearest.size() < static_cast<size_t>(maxColliders))
+        m.nearest.resize(static_cast<size_t>(maxColliders));
+    Impl::Found* found = m.nearest.data();
+    const size_t capacity = static_cast<size_t>(maxColliders);
+    size_t count = 0;
+    auto onHit = [&](const ColliderProxy& p) {
+        if (count == capacity) return;
+        found[count++] = {p.transform, p.owner};
+        // The distance pass reads each transform's cached world pose; fetching it
+        // while the traversal goes on hides most of the cost of scattered objects.
+        const char* t = reinterpret_cast<const char*>(p.transform);
+        __builtin_prefetch(t + 128);
+        __builtin_prefetch(t + 192);
+    };
+    ForEachOverlap(m.broadphase, center, radius, layerMask, triggers, onHit);
+    // Measured in the physics benchmark: over 100 hits this pass takes about a tenth of
+    // a microsecond, less than waking a worker thread costs, so it stays on this thread.
+    float best = std::numeric_limits<float>::infinity();
+    Collider* nearest = nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        const Vec3 d = found[i].transform->position() - center;
+        const float d2 = glm::dot(d, d);
+        if (d2 < best) {  // strict: on a tie the first one found stays
+            best = d2;
+            nearest = found[i].collider;
         }
-        bool process(const btBroadphaseProxy* proxy) override {
-            if ((proxy->m_collisionFilterGroup & mask) == 0 || (proxy->m_collisionFilterMask & skip) != 0)
-                return true;
-            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (proxy->m_collisionFilterMask & detail::kHandleCollider) {
-                Test(*static_cast<ColliderProxy*>(o));
-            } else {
-                for (const ColliderProxy* p : static_cast<BodyProxy*>(o->getUserPointer())->solids)
-                    if (LayerMask::Contains(mask, p->layer)) Test(*p);
-            }
-            return true;
-        }
-    } cb;
-    cb.out = results.data();
-    cb.capacity = static_cast<int>(std::min<size_t>(results.size(), 1u << 30));
-    cb.center = center;
-    cb.radius = radius;
-    cb.mask = layerMask;
-    cb.skip = triggers == QueryTriggers::Ignore ? detail::kHandleTrigger : 0;
-    Vec3 r(radius);
-    m.broadphase.aabbTest(ToBt(center - r), ToBt(center + r), cb);
-    return cb.count;
+    }
+    return nearest;
 }
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,

@@ -20,6 +20,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/scene/System.h"
 
+class btBroadphaseInterface;
+
 namespace engine {
 
 class Collider;
@@ -35,6 +37,8 @@ public:
 
     int OverlapSphere(const Vec3& center, float radius, std::span<Collider*> results, int layerMask,
                       QueryTriggers triggers);
+    Collider* NearestOverlap(const Vec3& center, float radius, int layerMask, int maxColliders,
+                             QueryTriggers triggers);
     bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, int layerMask,
                  QueryTriggers triggers);
     void SyncTransforms();
@@ -43,6 +47,8 @@ public:
 
     // Live contacts after the last step (trigger and solid), for tests and tools.
     int ContactCount() const;
+    // The Bullet broadphase itself, for tools and benchmarks that query it directly.
+    btBroadphaseInterface& BulletBroadphase();
 
     // --- called by the components
     void Register(Collider& c);

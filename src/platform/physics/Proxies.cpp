@@ -4,7 +4,7 @@
 
 namespace engine::detail {
 
-ColliderProxy::ColliderProxy(Collider& o, ShapeKind k) : owner(&o), kind(k) {
+ColliderProxy::ColliderProxy(Collider& o, ShapeKind k) : transform(nullptr), owner(&o), kind(k) {
     pivotLocal.setIdentity();
     local.setIdentity();
     switch (k) {

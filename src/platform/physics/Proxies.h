@@ -25,6 +25,9 @@ class Transform;
 
 namespace detail {
 
+// A dying world drops out of the query facade's lookup cache.
+void ForgetWorld(const PhysicsWorld* world);
+
 inline btVector3 ToBt(const Vec3& v) {
     return btVector3(v.x, v.y, v.z);
 }
@@ -84,7 +87,8 @@ struct ColliderProxy final : btCollisionObject {
     std::uint32_t id = 0;  // registration serial (newer is larger); 0 outside the world
     int layer = 0;         // as of the last sync
     bool trigger = false;
-    WorldShape placed;  // world pose and size as of the last sync
+    WorldShape placed;     // world pose and size as of the last sync
+    Transform* transform;  // the collider's own (fixed for its life)
 
     Collider* owner;
     ShapeKind kind;

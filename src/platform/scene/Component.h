@@ -31,7 +31,8 @@ public:
     ~Component() override = default;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    // Inline: game code asks for it all the time.
+    Transform* transform() const { return transform_; }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
@@ -66,6 +67,7 @@ private:
     friend class RoutineSystem;
     friend class Behaviour;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's transform, set with gameObject_
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -10,8 +10,6 @@
 
 namespace engine {
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
-
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
 }
@@ -29,6 +27,7 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {
     auto t = std::make_unique<Transform>();
     transform_ = t.get();
     transform_->gameObject_ = this;
+    transform_->transform_ = transform_;
     components_.push_back(std::move(t));
 }
 
@@ -79,6 +78,7 @@ void GameObject::SetActive(bool value) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.gameObject_ = this;
+    ref.transform_ = transform_;
     if (destroying_) ref.destroying_ = true;
     components_.push_back(std::move(c));
     if (Runtime* rt = Runtime::Current()) rt->OnComponentAttached(ref);

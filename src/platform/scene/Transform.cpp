@@ -46,7 +46,6 @@ const Mat4& Transform::localToWorldMatrix() const {
 }
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
-Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
 Quat Transform::rotation() const {
     UpdateWorld();
     return worldRotation_;

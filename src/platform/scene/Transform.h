@@ -26,7 +26,11 @@ public:
     void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(math::Euler(e)); }
 
     // --- world pose
-    Vec3 position() const;
+    // Inline while the cached world pose is fresh: the most asked question of a transform.
+    Vec3 position() const {
+        if (dirty_) UpdateWorld();
+        return Vec3(world_[3]);
+    }
     Quat rotation() const;
     // Approximate world scale (exact without skewing parents).
     Vec3 lossyScale() const;
