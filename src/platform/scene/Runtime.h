@@ -1,6 +1,7 @@
 #pragma once
 // The runtime: owns the scenes, the clock and the subsystems, and runs one
 // frame per Step(dt) in the order written down in docs/runtime.md:
+//   0 bookkeeping (systems' OnFrameStart)
 //   1 input edges (systems' OnBeginFrame)
 //   2 pending scene activation
 //   3 Start of newly enabled components

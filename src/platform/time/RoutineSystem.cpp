@@ -121,6 +121,7 @@ void RoutineSystem::Free(std::uint32_t index) {
         --pendingStops_;
     }
     ++generations_[index];  // every wait entry of this life is now stale
+    ++frees_;
     // The frame's destructors may start or stop other routines (and so move
     // slots_): the slot is released and not touched after this.
     if (root) root.destroy();
@@ -232,23 +233,30 @@ void RoutineSystem::TickYields() {
     // Walked and compacted in place: a routine that yields again keeps its
     // entry, so the common case writes nothing new.
     const std::size_t n = yields_.size();
+    const std::uint64_t freesAtStart = frees_;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const YieldEntry e = yields_[i];
-        if (generations_[e.slot] != e.generation) continue;  // its routine ended
-        RunRecord rec{e.slot, false, true, false, {}, current_};
+        // An entry can only be stale if some routine ended since the last walk.
+        if (frees_ != cleanAt_ && generations_[e.slot] != e.generation) continue;
+        RunRecord rec{e.slot, false, current_};
         current_ = &rec;
+        reuseSlot_ = e.slot;
         e.leaf.resume();
         current_ = rec.outer;
+        const bool yieldedAgain = reuseSlot_ == kNoSlot;
+        reuseSlot_ = kNoSlot;
         if (rec.finished || (pendingStops_ > 0 && slots_[e.slot].stopRequested)) {
             Free(e.slot);
-        } else if (rec.yieldedAgain) {
-            if (kept != i || rec.leaf != e.leaf)
-                yields_.Set(kept, YieldEntry{rec.leaf, e.slot, e.generation});
+        } else if (yieldedAgain) {
+            if (kept != i || reuseLeaf_ != e.leaf)
+                yields_.Set(kept, YieldEntry{reuseLeaf_, e.slot, e.generation});
             ++kept;
         }
     }
     yields_.Truncate(kept);
+    // With no routine ended during the walk, every entry left is live.
+    if (frees_ == freesAtStart) cleanAt_ = frees_;
     ticking_ = false;
 }
 

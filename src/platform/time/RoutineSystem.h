@@ -104,9 +104,9 @@ public:
     void SuspendForNextFrame(std::uint32_t slot, std::coroutine_handle<> leaf) {
         // A routine that yields again while being resumed from its yield keeps
         // its entry; any other yield waits for the next frame's start.
-        if (current_ && current_->slot == slot && current_->reusable) {
-            current_->yieldedAgain = true;
-            current_->leaf = leaf;
+        if (slot == reuseSlot_) {
+            reuseLeaf_ = leaf;
+            reuseSlot_ = kNoSlot;
             return;
         }
         YieldLater(slot, leaf);
@@ -179,11 +179,9 @@ private:
     struct RunRecord {
         std::uint32_t slot;
         bool finished;
-        bool reusable;      // resumed from a yield entry it may keep
-        bool yieldedAgain;  // ...and it did yield again
-        std::coroutine_handle<> leaf;
         RunRecord* outer;
     };
+    static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
 
     // The cold side of a routine.
     struct Slot {
@@ -210,7 +208,7 @@ private:
     void Run(std::uint32_t index, std::coroutine_handle<> leaf) {
         // The chain of routines being resumed lives on the C++ stack: a
         // routine may start another, which then runs inside this one.
-        RunRecord rec{index, false, false, false, {}, current_};
+        RunRecord rec{index, false, current_};
         current_ = &rec;
         leaf.resume();
         current_ = rec.outer;
@@ -236,6 +234,11 @@ private:
     // yieldsPending_ until the next frame's start.
     YieldList yields_, yieldsPending_;
     RunRecord* current_ = nullptr;  // innermost routine being resumed
+    std::uint64_t frees_ = 0;       // routines freed so far
+    std::uint64_t cleanAt_ = 0;     // frees_ when yields_ last held no stale entry
+    // The routine resumed from its yield entry; cleared when it yields again.
+    std::uint32_t reuseSlot_ = kNoSlot;
+    std::coroutine_handle<> reuseLeaf_;
     std::size_t pendingStops_ = 0;
     std::vector<Call> calls_;
     std::size_t liveCalls_ = 0;
