@@ -186,7 +186,7 @@ bool RoutineSystem::Ready(const WaitEntry& e, Phase which) const {
         case detail::WaitKind::Frames:
             return static_cast<double>(t.frameCount) >= e.due;
         case detail::WaitKind::Until:
-            return e.spec->pred(e.spec->ctx);
+            return e.wait->pred(e.wait->ctx);
         default:
             return true;
     }

@@ -69,29 +69,29 @@ public:
     void OnShutdown() override;
 
     // Used by the waits and Task (Wait.h, Task.h).
-    void Suspend(std::uint32_t slot, std::coroutine_handle<> leaf, detail::WaitSpec& spec) {
+    void Suspend(std::uint32_t slot, std::coroutine_handle<> leaf, detail::WaitSpec& wait) {
         const TimeState& t = *time_;
-        WaitList& list = spec.kind == detail::WaitKind::FixedStep    ? fixedWaits_
-                         : spec.kind == detail::WaitKind::EndOfFrame ? endWaits_
+        WaitList& list = wait.kind == detail::WaitKind::FixedStep    ? fixedWaits_
+                         : wait.kind == detail::WaitKind::EndOfFrame ? endWaits_
                                                                      : frameWaits_;
         // Filled in place: an entry built elsewhere and copied stalls on the copy.
         WaitEntry& e = list.Add();
         e.leaf = leaf;
-        e.spec = &spec;
-        e.cancel = spec.token.RawState();
+        e.wait = &wait;
+        e.cancel = wait.token.RawState();
         e.slot = slot;
         e.generation = generations_[slot];
         e.since = static_cast<std::uint32_t>(t.frameCount);
-        e.kind = spec.kind;
-        switch (spec.kind) {
+        e.kind = wait.kind;
+        switch (wait.kind) {
             case detail::WaitKind::ScaledTime:
-                e.due = t.time + NonNegative(spec.amount);
+                e.due = t.time + NonNegative(wait.amount);
                 break;
             case detail::WaitKind::UnscaledTime:
-                e.due = t.unscaledTime + NonNegative(spec.amount);
+                e.due = t.unscaledTime + NonNegative(wait.amount);
                 break;
             case detail::WaitKind::Frames:
-                e.due = static_cast<double>(t.frameCount) + NonNegative(spec.amount);
+                e.due = static_cast<double>(t.frameCount) + NonNegative(wait.amount);
                 break;
             case detail::WaitKind::FixedStep:
                 e.since = fixedSteps_;
@@ -121,8 +121,8 @@ private:
     // resuming touch this entry, the generation table and the frame only.
     struct WaitEntry {
         std::coroutine_handle<> leaf;
-        detail::WaitSpec* spec;             // in the frame
-        const detail::CancelState* cancel;  // the wait's token, owned by spec
+        detail::WaitSpec* wait;             // in the frame
+        const detail::CancelState* cancel;  // the wait's token, owned by wait
         double due;                         // time or frame number the wait ends at
         std::uint32_t slot;
         std::uint32_t generation;
@@ -202,7 +202,7 @@ private:
     std::uint32_t Acquire();
     void Free(std::uint32_t index);
     void Resume(const WaitEntry& e, bool result) {
-        e.spec->result = result;
+        e.wait->result = result;
         Run(e.slot, e.leaf);
     }
     void Run(std::uint32_t index, std::coroutine_handle<> leaf) {

@@ -31,16 +31,16 @@ namespace engine {
 
 namespace detail {
 // Parks the routine owning `h` until the wait is over.
-inline void SuspendRoutine(Task::Handle h, WaitSpec& spec) noexcept {
+inline void SuspendRoutine(Task::Handle h, WaitSpec& wait) noexcept {
     RoutineSystem* sys = h.promise().system;
     ENGINE_ASSERT(sys != nullptr, "a wait was awaited outside a started routine");
-    if (sys) sys->Suspend(h.promise().slot, h, spec);
+    if (sys) sys->Suspend(h.promise().slot, h, wait);
 }
 }  // namespace detail
 
 class Wait {
 public:
-    explicit Wait(detail::WaitSpec spec) : spec_(std::move(spec)) {}
+    explicit Wait(detail::WaitSpec wait) : spec_(std::move(wait)) {}
 
     bool await_ready() noexcept {
         if (spec_.token.IsCancellationRequested()) {
