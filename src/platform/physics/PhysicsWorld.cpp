@@ -222,11 +222,6 @@ struct PhysicsWorld::Impl {
     bool delivering = false;
     Collision collision;
 
-    struct Found {
-        Transform* transform;
-        Collider* collider;
-    };
-    std::vector<Found> nearest = std::vector<Found>(128);  // NearestOverlap's hits
     bool loggedBadQuery = false;
 };
 
@@ -1058,33 +1053,34 @@ Collider* PhysicsWorld::NearestOverlap(const Vec3& center, float radius, int lay
                                        QueryTriggers triggers) {
     Impl& m = *impl_;
     if (m.BadQuery("NearestOverlap", center, radius) || maxColliders <= 0) return nullptr;
-    if (m.nearest.size() < static_cast<size_t>(maxColliders))
-        m.nearest.resize(static_cast<size_t>(maxColliders));
-    Impl::Found* found = m.nearest.data();
-    const size_t capacity = static_cast<size_t>(maxColliders);
-    size_t count = 0;
-    auto onHit = [&](const ColliderProxy& p) {
-        if (count == capacity) return;
-        found[count++] = {p.transform, p.owner};
-        // The distance pass reads each transform's cached world pose; fetching it
-        // while the traversal goes on hides most of the cost of scattered objects.
-        const char* t = reinterpret_cast<const char*>(p.transform);
-        __builtin_prefetch(t + 128);
-        __builtin_prefetch(t + 192);
-    };
-    ForEachOverlap(m.broadphase, center, radius, layerMask, triggers, onHit);
-    // Measured in the physics benchmark: over 100 hits this pass takes about a tenth of
-    // a microsecond, less than waking a worker thread costs, so it stays on this thread.
+    int count = 0;
     float best = std::numeric_limits<float>::infinity();
     Collider* nearest = nullptr;
-    for (size_t i = 0; i < count; ++i) {
-        const Vec3 d = found[i].transform->position() - center;
+    auto measure = [&](const ColliderProxy& p) {
+        const Vec3 d = p.transform->position() - center;
         const float d2 = glm::dot(d, d);
         if (d2 < best) {  // strict: on a tie the first one found stays
             best = d2;
-            nearest = found[i].collider;
+            nearest = p.owner;
         }
-    }
+    };
+    // Each hit's transform is fetched when it is found and measured at the next hit,
+    // in the order found: the walk between two hits hides the fetch.
+    const ColliderProxy* pending = nullptr;
+    auto onHit = [&](const ColliderProxy& p) {
+        if (count == maxColliders) return;
+        ++count;
+        // Only a hint: the bytes of Transform's cached world position and dirty flag.
+        const char* t = reinterpret_cast<const char*>(p.transform);
+        __builtin_prefetch(t + 192);
+        __builtin_prefetch(t + 224);
+        if (pending) measure(*pending);
+        pending = &p;
+    };
+    ForEachOverlap(m.broadphase, center, radius, layerMask, triggers, onHit);
+    if (pending) measure(*pending);
+    // Measured in the physics benchmark: over 100 hits this pass takes about a tenth of
+    // a microsecond, less than waking a worker thread costs, so it stays on this thread.
     return nearest;
 }
 
