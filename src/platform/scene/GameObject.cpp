@@ -10,6 +10,11 @@
 
 namespace engine {
 
+SceneManager* detail::CurrentScenes() {
+    Runtime* rt = Runtime::Current();
+    return rt ? &rt->Scenes() : nullptr;
+}
+
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
 
 namespace engine {
@@ -22,7 +23,8 @@ template <typename T>
 constexpr std::uint8_t HookMask() {
     std::uint8_t m = 0;
     if constexpr (requires { &T::Update; }) {
-        if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= Component::kHookUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+            m |= Component::kHookUpdate;
     } else {
         m |= Component::kHookUpdate;
     }
@@ -126,6 +128,14 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Over every loaded scene in hierarchy order: the first component of type T
+    // on an object active in the hierarchy (or on any object), skipping
+    // objects being destroyed.
+    template <typename T>
+    static T* FindObjectOfType(bool includeInactive = false);
+    template <typename T>
+    static void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false);
+
     // Calls the message handler of that name on every behaviour of this object.
     // Returns whether any handler ran.
     bool SendMessage(std::string_view method);
@@ -154,6 +164,32 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     size_t storeIndex_ = 0;
 };
+
+namespace detail {
+// The current runtime's scenes, or null (GameObject.cpp).
+SceneManager* CurrentScenes();
+}  // namespace detail
+
+template <typename T>
+T* GameObject::FindObjectOfType(bool includeInactive) {
+    T* found = nullptr;
+    if (SceneManager* sm = detail::CurrentScenes())
+        sm->ForEachObject([&](GameObject& g) {
+            if (g.destroying_ || (!includeInactive && !g.activeInHierarchy_)) return true;
+            found = g.GetComponent<T>();
+            return found == nullptr;
+        });
+    return found;
+}
+
+template <typename T>
+void GameObject::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) {
+    if (SceneManager* sm = detail::CurrentScenes())
+        sm->ForEachObject([&](GameObject& g) {
+            if (!g.destroying_ && (includeInactive || g.activeInHierarchy_)) g.GetComponents<T>(out);
+            return true;
+        });
+}
 
 // Deferred to the end of the frame; the object stops receiving per-frame hooks at once.
 void Destroy(GameObject* object);

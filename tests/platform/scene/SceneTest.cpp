@@ -141,7 +141,17 @@ TEST_F(Scenes, FindByTagAndComponentsWithAndWithoutInactiveObjects) {
     EXPECT_EQ(root->GetComponentsInChildren<Tracker>(true).size(), 3u);
     EXPECT_EQ(deep->GetComponentInParent<Tracker>(), deep->GetComponent<Tracker>());
 
+    EXPECT_EQ(GameObject::FindObjectOfType<Marker>(), nullptr);
+    EXPECT_EQ(GameObject::FindObjectOfType<Marker>(true), deep->GetComponent<Marker>());
+    std::vector<Tracker*> trackers;
+    GameObject::FindObjectsOfType<Tracker>(trackers);
+    EXPECT_EQ(trackers.size(), 1u);
+    trackers.clear();
+    GameObject::FindObjectsOfType<Tracker>(trackers, true);
+    EXPECT_EQ(trackers.size(), 3u);
+
     hidden->SetActive(true);
+    EXPECT_EQ(GameObject::FindObjectOfType<Marker>(), deep->GetComponent<Marker>());
     EXPECT_EQ(scenes().FindWithTag("Player"), deep);
     std::vector<GameObject*> all;
     root->SetTag("Player");
