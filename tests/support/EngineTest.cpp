@@ -9,7 +9,8 @@ namespace engine::test {
 void EngineTest::SetUp() {
     SetAssertHandler([this](std::string_view expr, std::string_view msg, const char* file, int line) {
         asserts.emplace_back(msg);
-        if (!expectAsserts) ADD_FAILURE_AT(file, line) << "engine assertion failed: " << msg << " (" << expr << ")";
+        if (!expectAsserts)
+            ADD_FAILURE_AT(file, line) << "engine assertion failed: " << msg << " (" << expr << ")";
     });
     Log::SetEchoToStderr(false);
     Log::SetSink([this](LogLevel level, std::string_view line) {

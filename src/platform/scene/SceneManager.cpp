@@ -17,9 +17,13 @@ SceneManager::SceneManager(Runtime& runtime) : runtime_(runtime) {
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::Register(const std::string& name, Builder builder) { builders_[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, Builder builder) {
+    builders_[name] = std::move(builder);
+}
 
-bool SceneManager::IsRegistered(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+bool SceneManager::IsRegistered(std::string_view name) const {
+    return builders_.find(name) != builders_.end();
+}
 
 bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     if (!IsRegistered(name)) {
@@ -41,10 +45,16 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     return op;
 }
 
-Scene& SceneManager::ActiveScene() { return *scenes_.front(); }
-const std::string& SceneManager::ActiveSceneName() { return ActiveScene().name(); }
+Scene& SceneManager::ActiveScene() {
+    return *scenes_.front();
+}
+const std::string& SceneManager::ActiveSceneName() {
+    return ActiveScene().name();
+}
 
-Scene* SceneManager::SceneForNewObjects() { return building_ ? building_ : scenes_.front().get(); }
+Scene* SceneManager::SceneForNewObjects() {
+    return building_ ? building_ : scenes_.front().get();
+}
 
 void SceneManager::ActivatePending() {
     if (pending_.empty()) return;

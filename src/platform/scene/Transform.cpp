@@ -44,7 +44,9 @@ const Mat4& Transform::localToWorldMatrix() const {
     UpdateWorld();
     return world_;
 }
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Quat Transform::rotation() const {
     UpdateWorld();
@@ -70,15 +72,31 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     MarkDirty();
 }
 
-void Transform::SetForward(const Vec3& dir) { SetRotation(math::LookRotation(dir, math::Up)); }
-void Transform::SetUp(const Vec3& dir) { SetRotation(math::FromToRotation(math::Up, dir)); }
+void Transform::SetForward(const Vec3& dir) {
+    SetRotation(math::LookRotation(dir, math::Up));
+}
+void Transform::SetUp(const Vec3& dir) {
+    SetRotation(math::FromToRotation(math::Up, dir));
+}
 
-Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.f)); }
-Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1.f)); }
-Vec3 Transform::TransformDirection(const Vec3& d) const { return rotation() * d; }
-Vec3 Transform::InverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
-Vec3 Transform::TransformVector(const Vec3& v) const { return Vec3(localToWorldMatrix() * Vec4(v, 0.f)); }
-Vec3 Transform::InverseTransformVector(const Vec3& v) const { return Vec3(worldToLocalMatrix() * Vec4(v, 0.f)); }
+Vec3 Transform::TransformPoint(const Vec3& p) const {
+    return Vec3(localToWorldMatrix() * Vec4(p, 1.f));
+}
+Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
+    return Vec3(worldToLocalMatrix() * Vec4(p, 1.f));
+}
+Vec3 Transform::TransformDirection(const Vec3& d) const {
+    return rotation() * d;
+}
+Vec3 Transform::InverseTransformDirection(const Vec3& d) const {
+    return glm::inverse(rotation()) * d;
+}
+Vec3 Transform::TransformVector(const Vec3& v) const {
+    return Vec3(localToWorldMatrix() * Vec4(v, 0.f));
+}
+Vec3 Transform::InverseTransformVector(const Vec3& v) const {
+    return Vec3(worldToLocalMatrix() * Vec4(v, 0.f));
+}
 
 void Transform::Translate(const Vec3& delta, Space space) {
     SetPosition(position() + (space == Space::Self ? TransformDirection(delta) : delta));
