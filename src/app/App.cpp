@@ -9,6 +9,7 @@
 #include "platform/input/SdlInput.h"
 #include "platform/log/Log.h"
 #include "platform/render/Window.h"
+#include "platform/services/JsonLinesAnalyticsSink.h"
 #include "platform/scene/Runtime.h"
 
 namespace om {
@@ -26,6 +27,12 @@ int RunApp(int argc, char** argv) {
     const float dt = 1.f / 60.f;
     const long long frames = o.FrameBudget(dt);
     if (!GameStartup::Prepare(runtime, o.dataDir, o.scene)) return 1;
+    // Analytics events go to analytics.jsonl in the data directory while the game runs.
+    engine::JsonLinesAnalyticsSink analytics;
+    engine::AnalyticsSink::Install(&analytics);
+    struct Uninstall {
+        ~Uninstall() { engine::AnalyticsSink::Install(nullptr); }
+    } uninstall;
 
     if (o.headless && o.screenshot.empty())
         return HeadlessRunner::Run(runtime, frames < 0 ? 600 : frames, dt);
