@@ -40,6 +40,8 @@ enum class NavAvoidance { None, Low, Medium, Good, High };
 
 class NavAgent : public Component {
 public:
+    // Handles into the own subtree belong to the next life too.
+    void OnRecycled(GameObject& root) override;
     static constexpr float kPlacementDistance = 2.f;
     // How far from the mesh a destination may be (in the plane; the distance
     // off the plane does not count, a destination keeps the walker's own).
