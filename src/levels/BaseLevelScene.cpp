@@ -11,6 +11,7 @@
 #include "levels/GameLayers.h"
 #include "levels/prefabs/BaseLevelHud.h"
 #include "levels/prefabs/PlayerBasePrefab.h"
+#include "levels/prefabs/TutorialPrefabs.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/CameraNoise.h"
@@ -237,4 +238,6 @@ void BaseLevelScene::BuildBaseLevel1(engine::Scene&) {
     // --- HUD: money counter and the joystick that drives the player
     BaseLevelHud hud = BaseLevelHud::Build();
     player.Bind(hud.joystick);
+
+    TutorialPrefabs::Build(LevelType::BASE);
 }
