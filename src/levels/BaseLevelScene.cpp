@@ -13,6 +13,7 @@
 #include "levels/prefabs/BaseLevelHud.h"
 #include "levels/prefabs/PlayerBasePrefab.h"
 #include "core/DataAssets.h"
+#include "levels/prefabs/TutorialPrefabs.h"
 #include "platform/camera/Camera.h"
 #include "platform/log/Log.h"
 #include "platform/camera/CameraBrain.h"
@@ -309,6 +310,7 @@ void BaseLevelScene::Build(PlanetType planetType) {
     BaseLevelContext ctx{planetType, &BaseLevelLayout::For(planetType), planet, spotRoot->transform(), player,
                          hud};
     BaseLevelEconomy::Build(ctx);
+    TutorialPrefabs::Build(LevelType::BASE);
 }
 
 const BaseLevelLayout& BaseLevelLayout::For(::PlanetType planet) {

@@ -111,6 +111,20 @@ TEST_F(PoolTest, UnknownIdsAndDestroyedCopiesAreSafe) {
     EXPECT_EQ(EventManager::onTakePool.Raise(42), taken);
 }
 
+// Destruction is deferred to the end of the frame; a copy destroyed earlier in
+// the same frame must not be lent out for its last moments.
+TEST_F(PoolTest, CopyDestroyedThisFrameIsNotLent) {
+    ObjectPool* pool = MakePool(2, 0);
+    engine::GameObject* doomed = pool->poolDictionary[POOL::GEM].front().Get();
+    engine::Destroy(doomed);
+    engine::GameObject* taken = EventManager::onTakePool.Raise(POOL::GEM);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_NE(taken, doomed);
+    EXPECT_EQ(EventManager::onTakePool.Raise(POOL::GEM), nullptr);
+    StepFrames(1);
+    EXPECT_TRUE(taken->activeSelf());
+}
+
 TEST_F(PoolTest, DisabledPoolIsDetachedFromTheHub) {
     ObjectPool* pool = MakePool(1, 1);
     pool->SetEnabled(false);

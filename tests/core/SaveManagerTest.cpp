@@ -87,6 +87,22 @@ TEST_F(SaveManagerTest, UnreadableMainFileFallsBackToTheBackupAndIsKeptAside) {
     }
 }
 
+TEST_F(SaveManagerTest, SizeLimitAcceptsAFileOfExactlyTheLimit) {
+    const std::string head = R"({"money":77)";
+    for (const std::size_t size : {SaveManager::kMaxSaveBytes, SaveManager::kMaxSaveBytes + 1}) {
+        SCOPED_TRACE(size);
+        std::string text = head;
+        text.append(size - head.size() - 1, ' ');
+        text.push_back('}');
+        ASSERT_EQ(text.size(), size);
+        data().money = 1.f;
+        std::string why;
+        const bool accepted = SaveManager::ReadFromText(text, data(), "test", why);
+        EXPECT_EQ(accepted, size <= SaveManager::kMaxSaveBytes) << why;
+        EXPECT_EQ(data().money, accepted ? 77.f : 1.f);
+    }
+}
+
 TEST_F(SaveManagerTest, BothCopiesUnreadableStartFromTheDefaults) {
     WriteText(SaveFile(), "{");
     WriteText(Backup(), "}");
