@@ -18,6 +18,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/scene/GameObject.h"
 #include "core/GameEnums.h"
 #include "core/MonoSingleton.h"
 #include "platform/scene/Object.h"

@@ -1,6 +1,8 @@
 #pragma once
 // Over a locked mine while nobody has been rescued: walking into it shows the
 // no-worker hint.
+#include "platform/physics/Collider.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Object.h"
 

@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/camera/Camera.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "core/MonoSingleton.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Object.h"

@@ -96,8 +96,11 @@ void MiningPaymentArea::SetMoneyValues() {
     const float whole = std::floor(std::max(wallet, 0.f) + 1e-3f);
     // The wallet holds whole money; the cut-off fraction stays paid in, up to the price.
     const float fraction = std::max(std::max(wallet, 0.f) - whole, 0.f);
-    if (fraction > 0.f && currentValue < static_cast<float>(cost))
+    if (fraction > 0.f && currentValue < static_cast<float>(cost)) {
         currentValue = std::min(currentValue + fraction, static_cast<float>(cost));
+        if (cost > 0) SetGauge(currentValue / static_cast<float>(cost));
+        SetCostTextValue();
+    }
     paidAtStart_ = currentValue;
     walletAtStart_ = whole;
     totalMoney = whole;

@@ -14,6 +14,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Object.h"
 #include "platform/time/CancellationTokenSource.h"

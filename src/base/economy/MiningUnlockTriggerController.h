@@ -3,6 +3,7 @@
 // the pad goes. What was paid is kept in the record (CurrentPaidValue) when
 // the jump into space asks for it and whenever the pad is disabled.
 // Without a rescued worker the pad is hidden: the locked mine explains why.
+#include "platform/scene/Transform.h"
 #include "base/economy/MiningPaymentArea.h"
 #include "core/GameEnums.h"
 

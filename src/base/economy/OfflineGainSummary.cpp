@@ -57,7 +57,8 @@ void OfflineGainSummary::Update() {
     if (!checked_) {
         checked_ = true;
         MineAreaManager* manager = MineAreaManager::Instance();
-        if (manager->LastOfflineGain() > 0.0) Open(manager->LastOfflineGain(), manager->LastOfflineSeconds());
+        // Less than one whole piece would read "+0": not worth a card.
+        if (manager->LastOfflineGain() >= 1.0) Open(manager->LastOfflineGain(), manager->LastOfflineSeconds());
         return;
     }
     if (!open_) return;

@@ -1,10 +1,13 @@
 #pragma once
 // "While you were away": back at the base after a trip, a short card over the
 // HUD tells how many pieces the crew mined and how long the player was gone.
-// It reads the mining manager's last offline gain and changes nothing; it
+// It shows when at least one whole piece was mined, reads the mining
+// manager's last offline gain and changes nothing; it
 // closes by itself after showSeconds or on a tap.
 #include <string>
 
+#include "platform/ui/Text.h"
+#include "platform/scene/Transform.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Object.h"
 

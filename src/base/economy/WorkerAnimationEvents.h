@@ -1,5 +1,6 @@
 #pragma once
 // Receives the worker's animation events: the axe's impact in the digging clip.
+#include "platform/scene/Transform.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Object.h"
 

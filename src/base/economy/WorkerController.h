@@ -8,6 +8,9 @@
 #include <memory>
 
 #include "core/StateManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Transform.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Object.h"
