@@ -116,3 +116,29 @@ TEST_F(EconomyShots, LockedMineWithItsNoWorkerPopup) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EconomyShots, SecondPlanetHasItsOwnLookAndAreas) {
+    SetWorkers(3, PlanetType::PLANET_2);
+    control(MiningAreaType::AREA_2, PlanetType::PLANET_2).isAreaUnlocked = true;
+    Load(PlanetType::PLANET_2);
+    StepSeconds(0.5);
+    Transform* mine1 = Find("Spots/Spot_MiningArea_1");
+    Transform* mine2 = Find("Spots/Spot_MiningArea_2");
+    ASSERT_NE(mine1, nullptr);
+    ASSERT_NE(mine2, nullptr);
+    EXPECT_TRUE(Find("Spots/Spot_MiningArea_4") != nullptr) << "the second planet has a fourth mine";
+    PhotoCamera(mine1->position() + mine2->position(), mine2->position(), Vec3(0.f, 15.f, -8.f));
+    StepSeconds(2.0);
+    gl.Attach();
+    StepFrames(3);
+    ASSERT_TRUE(gl.Read());
+    EXPECT_TRUE(gl.Save("economy_second_planet.png"));
+    // Violet frost instead of grass: blue over green on the ground.
+    auto ground = gl.At(gl.width / 2, gl.height - 60);
+    EXPECT_GT(ground.b, ground.g);
+    EXPECT_EQ(manager->WorkerCount(), 3);
+}
+
+}  // namespace

@@ -112,3 +112,46 @@ TEST_F(Workers, UpgradeSpeedsThemUpAndTheRocketTakesThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A worker rescued during the scene has never started when an area opens: it
+// takes its spot as a start-up target and joins the cycle.
+TEST_F(Workers, RescuedDuringTheSceneJoinsWhenAnAreaOpens) {
+    SetWorkers(1);
+    Load();
+    SetWorkers(2);
+    manager->UnlockTheArea(PlanetType::PLANET_1, MiningAreaType::AREA_2);
+    WorkerController* late = manager->WorkerControllers.at(1).Get();
+    ASSERT_TRUE(late->gameObject()->activeInHierarchy());
+    ASSERT_TRUE(late->TargetPoint);
+    StepSeconds(3.2);
+    EXPECT_EQ(Letter(late), 'D');
+    EXPECT_NEAR(glm::length(late->transform()->position() - late->TargetPoint->position()), late->standOffset,
+                0.1f);
+}
+
+// Areas laid out with different numbers of spots: the running index wraps into the chosen list.
+TEST_F(EconomyTest, DigSpotIndexWrapsIntoAShorterList) {
+    auto* m = engine::GameObject::Create("Manager")->AddComponent<MineAreaManager>();
+    PlanetAreaSettingsHolder holder;
+    holder.PlanetType = PlanetType::PLANET_1;
+    for (int area = 0; area < 2; ++area) {
+        MiningPointsSettings s;
+        s.MiningAreaType = area == 0 ? MiningAreaType::AREA_1 : MiningAreaType::AREA_2;
+        s.isAreaUnlocked = true;
+        for (int k = 0; k < (area == 0 ? 3 : 1); ++k)
+            s.MiningAreaPoints.emplace_back(engine::GameObject::Create("P")->transform());
+        holder.MiningPointsSettings.push_back(std::move(s));
+    }
+    m->MineAreaVariables.PlanetAreaSettingsHolders.push_back(std::move(holder));
+    auto& areas = m->MineAreaVariables.PlanetAreaSettingsHolders[0].MiningPointsSettings;
+    engine::Transform* got[4];
+    for (auto*& g : got) g = m->GetNextMiningPoint();
+    EXPECT_EQ(got[0], areas[0].MiningAreaPoints[0].Get());
+    EXPECT_EQ(got[1], areas[1].MiningAreaPoints[0].Get()) << "index 1 wrapped into a list of one";
+    EXPECT_EQ(got[2], areas[0].MiningAreaPoints[0].Get()) << "the last list (one spot) reset the index";
+    for (auto* g : got) EXPECT_NE(g, nullptr);
+}
+
+}  // namespace
