@@ -8,6 +8,7 @@
 #include "base/player/GravityAttractor.h"
 #include "base/player/RopeBaseLevelController.h"
 #include "base/player/RopeTrailController.h"
+#include "levels/BaseLevelAreas.h"
 #include "levels/BaseLevelEconomy.h"
 #include "levels/GameLayers.h"
 #include "levels/prefabs/BaseLevelHud.h"
@@ -310,6 +311,7 @@ void BaseLevelScene::Build(PlanetType planetType) {
     BaseLevelContext ctx{planetType, &BaseLevelLayout::For(planetType), planet, spotRoot->transform(), player,
                          hud};
     BaseLevelEconomy::Build(ctx);
+    BaseLevelAreas::Build(ctx);
     TutorialPrefabs::Build(LevelType::BASE);
 }
 
