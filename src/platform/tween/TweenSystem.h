@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <span>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -239,6 +240,8 @@ public:
     // Matching top-level records: by target, int id, string id or all.
     enum class Op { Kill, KillComplete, Complete, Pause, Play, Restart, Count };
     int ForEachTop(Op op, const Object* target, const int* intId, const std::string_view* stringId);
+    // Kills the top-level records whose target is one of `targets` (compared by address only).
+    int KillTargetsIn(std::span<const Object* const> targets, bool complete);
 
     double Span(std::uint32_t i);  // delay + loops * duration as placed in a sequence
     int CompletedLoopsOf(std::uint32_t i);
