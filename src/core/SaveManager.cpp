@@ -140,7 +140,16 @@ bool SaveManager::SaveData(GameData& gameData) {
     return true;
 }
 
+namespace {
+const GameData* g_loaded = nullptr;
+}
+
+bool SaveManager::HasLoaded(const GameData& gameData) {
+    return g_loaded == &gameData;
+}
+
 void SaveManager::LoadData(GameData& gameData) {
+    g_loaded = &gameData;
     const fs::path main = SavePath();
     const fs::path backup = BackupPath();
     std::string what;

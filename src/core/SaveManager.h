@@ -41,6 +41,10 @@ public:
     static bool ReadFromText(std::string_view text, GameData& gameData, std::string_view source,
                              std::string& why, int* repaired = nullptr);
 
+    // True once LoadData has filled this record this run: before that a save
+    // would replace the player's file with the shipped defaults.
+    static bool HasLoaded(const GameData& gameData);
+
     static std::string SavePath();
     static std::string BackupPath();
 };
