@@ -9,7 +9,10 @@
 #include "base/player/RopeBaseLevelController.h"
 #include "base/player/RopeTrailController.h"
 #include "levels/GameLayers.h"
+#include "levels/BaseLevelPanels.h"
 #include "levels/prefabs/BaseLevelHud.h"
+#include "levels/prefabs/FlowPanels.h"
+#include "platform/ui/Text.h"
 #include "levels/prefabs/PlayerBasePrefab.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraBrain.h"
@@ -93,6 +96,13 @@ void AddStars(engine::Transform* parent) {
     auto* r = go->AddComponent<engine::MeshRenderer>(stars, mat);
     r->castShadows = false;
     r->receiveShadows = false;
+}
+
+// The pop-up panels and the level's flow panels; the HUD's stick joins the in-game panel.
+void BaseLevelFlow(engine::Transform* player, const BaseLevelHud& hud) {
+    BaseLevelPanels::Build(player);
+    FlowPanels::Build(LevelType::BASE, hud.joystick);
+    if (hud.moneyText) FlowPanels::AddHudEffect(hud.moneyText->transform()->parent());
 }
 
 }  // namespace
@@ -237,4 +247,5 @@ void BaseLevelScene::BuildBaseLevel1(engine::Scene&) {
     // --- HUD: money counter and the joystick that drives the player
     BaseLevelHud hud = BaseLevelHud::Build();
     player.Bind(hud.joystick);
+    BaseLevelFlow(player.root->transform(), hud);
 }
