@@ -47,6 +47,7 @@ void TapToStartPanel::StartGame() {
 }
 
 engine::Task TapToStartPanel::SurvivorHints() {
+    [[maybe_unused]] const bool started = started_;  // a local keeps g++ 12 from miscompiling the waits
     if (!co_await engine::Seconds(2.0)) co_return;
     CloseRunTutorial();
     if (!co_await engine::Seconds(1.0)) co_return;
