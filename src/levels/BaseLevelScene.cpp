@@ -8,6 +8,7 @@
 #include "base/player/GravityAttractor.h"
 #include "base/player/RopeBaseLevelController.h"
 #include "base/player/RopeTrailController.h"
+#include "levels/BaseLevelRocket.h"
 #include "levels/GameLayers.h"
 #include "levels/prefabs/BaseLevelHud.h"
 #include "levels/prefabs/PlayerBasePrefab.h"
@@ -233,6 +234,8 @@ void BaseLevelScene::BuildBaseLevel1(engine::Scene&) {
             trailCtl->pathPointTransforms.emplace_back(pp->transform());
         }
     }
+
+    BaseLevelRocket::Build(planet->transform(), player.root->transform(), LevelNames::BaseLevel_2, 2);
 
     // --- HUD: money counter and the joystick that drives the player
     BaseLevelHud hud = BaseLevelHud::Build();
