@@ -9,6 +9,7 @@
 #include "base/player/RopeBaseLevelController.h"
 #include "base/player/RopeTrailController.h"
 #include "levels/BaseLevelEconomy.h"
+#include "levels/BaseLevelRocket.h"
 #include "levels/GameLayers.h"
 #include "levels/BaseLevelPanels.h"
 #include "levels/prefabs/BaseLevelHud.h"
@@ -311,6 +312,8 @@ void BaseLevelScene::Build(PlanetType planetType) {
             trailCtl->pathPointTransforms.emplace_back(pp->transform());
         }
     }
+
+    BaseLevelRocket::Build(planet->transform(), player.root->transform(), LevelNames::BaseLevel_2, 2);
 
     // --- HUD: money counter and the joystick that drives the player
     BaseLevelHud hud = BaseLevelHud::Build();
