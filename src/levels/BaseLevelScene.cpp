@@ -12,6 +12,7 @@
 #include "levels/BaseLevelEconomy.h"
 #include "levels/GameLayers.h"
 #include "levels/prefabs/BaseLevelHud.h"
+#include "levels/prefabs/BaseLevelParticles.h"
 #include "levels/prefabs/PlayerBasePrefab.h"
 #include "core/DataAssets.h"
 #include "levels/prefabs/TutorialPrefabs.h"
@@ -230,7 +231,8 @@ void BaseLevelScene::Build(PlanetType planetType) {
     PlayerBasePrefab player = PlayerBasePrefab::Build(ps);
     player.root->transform()->SetPosition(Vec3(0.f, R + PlayerBasePrefab::kStandHeight + 0.05f, 0.f));
     // The sun keeps its angle to the player, so no side of the tiny planet falls into night.
-    PlayerSideLighting::Attach(light, player.root->transform(), planet->transform(), Vec3(52.f, -35.f, 0.f));
+    PlayerSideLighting::Attach(light, player.root->transform(), planet->transform(),
+                               Vec3(52.f, mood.sunYaw, 0.f));
 
     // --- cameras: 0 follows the player, 1 the wide path view, 2 the sequence view
     GameObject* camObj = GameObject::Create("Main Camera");
@@ -314,6 +316,7 @@ void BaseLevelScene::Build(PlanetType planetType) {
                          hud};
     BaseLevelEconomy::Build(ctx);
     TutorialPrefabs::Build(LevelType::BASE);
+    BaseLevelParticles::Build();
 }
 
 const BaseLevelLayout& BaseLevelLayout::For(::PlanetType planet) {
