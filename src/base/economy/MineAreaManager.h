@@ -18,6 +18,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/scene/GameObject.h"
 #include "core/GameEnums.h"
 #include "core/MonoSingleton.h"
 #include "platform/scene/Object.h"
@@ -93,6 +94,9 @@ public:
     void WhenLevelTransition();
     void SaveLastExitTime();
 
+    // NumberOfWorkersRescued of the active planet (0 when the record has no entry).
+    static std::int32_t RescuedWorkers();
+
     // --- read-outs for the HUD, the collect area and tests
     PlanetAreaSettingsHolder* ActiveHolder();
     double TotalMiningPiece();
@@ -108,7 +112,6 @@ public:
 private:
     void StartProduction(float firstDelay);
     PlanetAreaSettingsHolder* FindHolder(PlanetType planet);
-    std::int32_t RescuedWorkers() const;
 
     std::vector<engine::Ref<engine::Transform>>* currentMiningAreaPoints = nullptr;
     PlanetAreaSettingsHolder* planetAreaSettingsHolder = nullptr;
