@@ -12,7 +12,6 @@
 #include "levels/BaseLevelEconomy.h"
 #include "levels/GameLayers.h"
 #include "levels/prefabs/BaseLevelHud.h"
-#include "levels/prefabs/BaseLevelParticles.h"
 #include "levels/prefabs/PlayerBasePrefab.h"
 #include "core/DataAssets.h"
 #include "levels/prefabs/TutorialPrefabs.h"
@@ -316,7 +315,6 @@ void BaseLevelScene::Build(PlanetType planetType) {
                          hud};
     BaseLevelEconomy::Build(ctx);
     TutorialPrefabs::Build(LevelType::BASE);
-    BaseLevelParticles::Build();
 }
 
 const BaseLevelLayout& BaseLevelLayout::For(::PlanetType planet) {
