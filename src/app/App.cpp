@@ -1,10 +1,15 @@
 #include "app/App.h"
 
+#include <SDL.h>
+
+#include <cstdio>
+
 #include "app/AppOptions.h"
 #include "app/DesktopShell.h"
 #include "app/GameStartup.h"
 #include "app/HeadlessRunner.h"
 #include "app/SessionSaves.h"
+#include "core/Haptic.h"
 #include "platform/input/GamepadRumble.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInput.h"
@@ -22,6 +27,16 @@ int RunApp(int argc, char** argv) {
         AppOptions::PrintHelp();
         return 0;
     }
+    if (o.NeedsDisplay() && !AppOptions::HasDisplay()) {
+        // An invisible window would run forever and look hung.
+        std::fprintf(stderr,
+                     "orbit-miners: no display to show the game on (DISPLAY and WAYLAND_DISPLAY are unset); "
+                     "run with --headless or --screenshot FILE\n");
+        return 1;
+    }
+    // Without a display, a screenshot renders offscreen at once: probing the desktop drivers first
+    // only fails with alarming lines (XDG_RUNTIME_DIR and the like).
+    if (!o.screenshot.empty() && !AppOptions::HasDisplay()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     engine::RuntimeSettings settings;
     settings.seed = o.seed;
     engine::Runtime runtime(settings);
@@ -57,6 +72,8 @@ int RunApp(int argc, char** argv) {
     // Haptic patterns play as rumble on a connected gamepad.
     engine::GamepadRumble rumble(sdlInput);
     engine::HapticsBackend::Install(&rumble);
+    // The record's haptics switch reaches the backend that really plays.
+    vantro::HapticKit::Haptic::InitializeHaptic();
 
     DesktopShell::LoopOptions loop;
     loop.frames = frames;
