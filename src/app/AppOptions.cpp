@@ -18,7 +18,9 @@ void AppOptions::PrintHelp() {
         "  --screenshot FILE   write the last frame as PNG (fixed 1/60 s frames; 60 unless --frames)\n"
         "  --size WxH          window size in points (default 540x960)\n"
         "  --fullscreen        start fullscreen (F11 toggles)\n"
-        "  --scene NAME        open this scene instead of the splash (BaseLevel_1, ...)\n");
+        "  --scene NAME        open this scene instead of the splash (BaseLevel_1, ...)\n"
+        "  --input NAME        headless runs: play with this input driver (scripted)\n"
+        "  --check             headless runs: check the progress invariants at the end (exit 3 if broken)\n");
 }
 
 bool AppOptions::Parse(int argc, char** argv, AppOptions& o) {
@@ -36,8 +38,12 @@ bool AppOptions::Parse(int argc, char** argv, AppOptions& o) {
             o.fullscreen = true;
             continue;
         }
+        if (a == "--check") {
+            o.check = true;
+            continue;
+        }
         const bool takesValue = a == "--frames" || a == "--seconds" || a == "--seed" || a == "--data-dir" ||
-                                a == "--screenshot" || a == "--size" || a == "--scene";
+                                a == "--screenshot" || a == "--size" || a == "--scene" || a == "--input";
         if (!takesValue) {
             std::fprintf(stderr, "orbit-miners: unknown option %s (see --help)\n", argv[i]);
             return false;
@@ -51,6 +57,9 @@ bool AppOptions::Parse(int argc, char** argv, AppOptions& o) {
         bool ok = true;
         if (a == "--data-dir") {
             o.dataDir = v;
+        } else if (a == "--input") {
+            o.input = v;
+            ok = o.input == "scripted";
         } else if (a == "--scene") {
             o.scene = v;
             ok = !o.scene.empty();
