@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppIcon.h"
 #include "app/AppOptions.h"
 #include "app/DesktopShell.h"
 #include "app/GameStartup.h"
@@ -90,6 +91,8 @@ int RunApp(int argc, char** argv) {
         engine::Log::Error("orbit-miners: no window could be opened (try --headless)");
         return 1;
     }
+    const std::vector<std::uint8_t> icon = DrawAppIcon(64);
+    shell.window()->SetIcon(icon.data(), 64);
     // The window's events become the runtime's input (pointer, touch, keys, gamepad).
     engine::SdlInput sdlInput(runtime.GetOrAddSystem<engine::InputSystem>());
     shell.window()->AddListener([&sdlInput](const SDL_Event& e) { sdlInput.HandleEvent(e); });
