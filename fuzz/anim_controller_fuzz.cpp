@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto controller = engine::AnimatorController::Parse(text, "fuzz");
     if (!controller) return 0;
     for (const auto& clip : controller->clips())
-        if (clip && controller->ClipLength(clip->name) < 0.f) __builtin_trap();
+        if (clip && controller->ClipLength(clip->name()) < 0.f) __builtin_trap();
     for (const auto& layer : controller->layers())
         if (controller->FindLayer(layer.name) < 0) __builtin_trap();
     return 0;

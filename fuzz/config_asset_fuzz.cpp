@@ -18,7 +18,6 @@
 #include "core/MoneySettings.h"
 #include "core/PlayerIncrementalData.h"
 #include "core/RecordJson.h"
-#include "core/TransitionSettings.h"
 #include "core/WeaponData.h"
 #include "core/WorkerData.h"
 #include "platform/log/Log.h"
@@ -63,7 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!JsonNode::Parse(text, node, error)) return 0;
     ReadInto<GameSettings>(node);
     ReadInto<vantro::MoneyKit::MoneySettings>(node);
-    ReadInto<vantro::SceneTransitionKit::TransitionSettings>(node);
     ReadInto<vantro::GameToolkit::ChronometerSettingsData>(node);
     ReadInto<WeaponData>(node);
     ReadInto<PlayerIncrementalData>(node);
