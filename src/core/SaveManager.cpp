@@ -54,7 +54,7 @@ enum class ReadResult { Missing, Loaded, Repaired, Unreadable };
 // `what` says why it is unusable, as the end of "Save file X ...".
 ReadResult ReadRecord(const fs::path& path, GameData& gameData, std::string& what) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) {
+    if (::stat(path.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
         what = std::string("could not be read (") + std::generic_category().message(errno) + ")";
         return ReadResult::Unreadable;
