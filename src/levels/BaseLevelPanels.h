@@ -1,0 +1,17 @@
+#pragma once
+// The base level's pop-up panels: the player upgrade panel (with the player
+// model drawn by its own camera) and the weapon panel, on a canvas above the
+// HUD, closed until a panel area opens them.
+namespace engine {
+class Canvas;
+}
+class PlayerUpgradePanelManager;
+class PlayerWeaponPanelManager;
+
+struct BaseLevelPanels {
+    engine::Canvas* canvas = nullptr;
+    PlayerUpgradePanelManager* upgradePanel = nullptr;
+    PlayerWeaponPanelManager* weaponPanel = nullptr;
+
+    static BaseLevelPanels Build();
+};
