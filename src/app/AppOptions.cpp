@@ -27,7 +27,9 @@ void AppOptions::PrintHelp() {
         "  --fullscreen        start fullscreen (F11 toggles)\n"
         "  --scene NAME        open this scene instead of the splash; the save is loaded as at a normal "
         "start\n"
-        "                      scenes: %s\n",
+        "                      scenes: %s\n"
+        "  --input NAME        headless runs: play with this input driver (scripted)\n"
+        "  --check             headless runs: check the progress invariants at the end (exit 3 if broken)\n",
         SceneNames().c_str());
 }
 
@@ -65,8 +67,12 @@ bool AppOptions::Parse(int argc, char** argv, AppOptions& o) {
             o.fullscreen = true;
             continue;
         }
+        if (a == "--check") {
+            o.check = true;
+            continue;
+        }
         const bool takesValue = a == "--frames" || a == "--seconds" || a == "--seed" || a == "--data-dir" ||
-                                a == "--screenshot" || a == "--size" || a == "--scene";
+                                a == "--screenshot" || a == "--size" || a == "--scene" || a == "--input";
         if (!takesValue) {
             std::fprintf(stderr, "orbit-miners: unknown option %s (see --help)\n", argv[i]);
             return false;
@@ -80,6 +86,9 @@ bool AppOptions::Parse(int argc, char** argv, AppOptions& o) {
         bool ok = true;
         if (a == "--data-dir") {
             o.dataDir = v;
+        } else if (a == "--input") {
+            o.input = v;
+            ok = o.input == "scripted";
         } else if (a == "--scene") {
             o.scene = v;
             ok = !o.scene.empty();

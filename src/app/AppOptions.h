@@ -19,7 +19,9 @@ struct AppOptions {
     int width = 540;
     int height = 960;
     bool fullscreen = false;
-    std::string scene;  // open this scene instead of the splash (development)
+    std::string scene;   // open this scene instead of the splash (development)
+    std::string input;   // headless input driver ("scripted"); empty: no input
+    bool check = false;  // check the progress invariants after a headless run
 
     // Prints the reason to stderr and returns false on a bad command line.
     static bool Parse(int argc, char** argv, AppOptions& out);

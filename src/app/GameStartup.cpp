@@ -14,6 +14,7 @@
 #include "levels/SurvivorLevelScene.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Runtime.h"
+#include "platform/storage/Assets.h"
 #include "platform/storage/Storage.h"
 
 namespace om {
@@ -43,6 +44,7 @@ bool GameStartup::Prepare(engine::Runtime& runtime, const std::string& dataDir, 
     else
         engine::Log::Warn("data directory {} cannot be created; progress will not be saved",
                           engine::Storage::DataDir().string());
+    engine::Log::Info("orbit-miners: assets from {}", engine::Assets::Dir().string());
     RegisterScenes(runtime);
     vantro::FrameRateInitializer::Init();
     vantro::ShadowInitializer::Initialize();

@@ -105,6 +105,15 @@ void Window::UpdateSize() {
     Screen::Set(pw, ph, ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.f);
 }
 
+void Window::SetIcon(const std::uint8_t* rgba, int size) {
+    if (!window_ || !rgba || size <= 0) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), size, size, 32,
+                                                              size * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
+
 void Window::Dispatch(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
