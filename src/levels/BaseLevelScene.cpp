@@ -6,12 +6,17 @@
 #include "core/TAGS.h"
 #include "base/player/BaseLevelCameraController.h"
 #include "base/player/GravityAttractor.h"
+#include "base/player/PlayerSideLighting.h"
 #include "base/player/RopeBaseLevelController.h"
 #include "base/player/RopeTrailController.h"
 #include "levels/BaseLevelAreas.h"
 #include "levels/BaseLevelEconomy.h"
+#include "levels/BaseLevelRocket.h"
 #include "levels/GameLayers.h"
+#include "levels/BaseLevelPanels.h"
 #include "levels/prefabs/BaseLevelHud.h"
+#include "levels/prefabs/FlowPanels.h"
+#include "platform/ui/Text.h"
 #include "levels/prefabs/PlayerBasePrefab.h"
 #include "core/DataAssets.h"
 #include "levels/prefabs/TutorialPrefabs.h"
@@ -163,6 +168,13 @@ void AddStars(engine::Transform* parent, std::uint32_t seed) {
     r->receiveShadows = false;
 }
 
+// The pop-up panels and the level's flow panels; the HUD's stick joins the in-game panel.
+void BaseLevelFlow(engine::Transform* player, const BaseLevelHud& hud) {
+    BaseLevelPanels::Build(player);
+    FlowPanels::Build(LevelType::BASE, hud.joystick);
+    if (hud.moneyText) FlowPanels::AddHudEffect(hud.moneyText->transform()->parent());
+}
+
 }  // namespace
 
 std::vector<PlanetSpot> BaseLevelScene::Spots(PlanetType planet) {
@@ -229,6 +241,9 @@ void BaseLevelScene::Build(PlanetType planetType) {
     ps.sphereCenter = planet->transform();
     PlayerBasePrefab player = PlayerBasePrefab::Build(ps);
     player.root->transform()->SetPosition(Vec3(0.f, R + PlayerBasePrefab::kStandHeight + 0.05f, 0.f));
+    // The sun keeps its angle to the player, so no side of the tiny planet falls into night.
+    PlayerSideLighting::Attach(light, player.root->transform(), planet->transform(),
+                               Vec3(52.f, mood.sunYaw, 0.f));
 
     // --- cameras: 0 follows the player, 1 the wide path view, 2 the sequence view
     GameObject* camObj = GameObject::Create("Main Camera");
@@ -303,6 +318,8 @@ void BaseLevelScene::Build(PlanetType planetType) {
         }
     }
 
+    BaseLevelRocket::Build(planet->transform(), player.root->transform(), LevelNames::BaseLevel_2, 2);
+
     // --- HUD: money counter and the joystick that drives the player
     BaseLevelHud hud = BaseLevelHud::Build();
     player.Bind(hud.joystick);
@@ -313,6 +330,7 @@ void BaseLevelScene::Build(PlanetType planetType) {
     BaseLevelEconomy::Build(ctx);
     BaseLevelAreas::Build(ctx);
     TutorialPrefabs::Build(LevelType::BASE);
+    BaseLevelFlow(player.root->transform(), hud);
 }
 
 const BaseLevelLayout& BaseLevelLayout::For(::PlanetType planet) {

@@ -39,7 +39,7 @@ bool NavAgent::SetDestination(const Vec3& target) {
     NavSurface& s = crowd_->Surface();
     const NavFrame f = s.Frame();
     Vec3 nearest;
-    const std::uint64_t ref = s.NearestGround(f.ToGround(target), kDestinationRange, areaMask, nearest);
+    const std::uint64_t ref = s.NearestGround(f.ToGround(target), destinationRange, areaMask, nearest);
     if (!ref) return false;
     targetRef_ = ref;
     targetGround_ = nearest;

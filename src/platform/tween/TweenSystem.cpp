@@ -1490,6 +1490,33 @@ int TweenSystem::ForEachTop(Op op, const Object* target, const int* intId, const
     return count;
 }
 
+int TweenSystem::KillTargetsIn(std::span<const Object* const> targets, bool complete) {
+    if (targets.empty()) return 0;
+    Busy busy(*this);
+    int count = 0;
+    auto visit = [&](std::vector<Entry>& list) {
+        const std::size_t n = list.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            const Entry e = list[k];
+            if (HotAt(e.index).ticket != e.ticket) continue;
+            const Object* t = ColdAt(e.index).target;
+            if (!t) continue;
+            bool match = false;
+            for (const Object* o : targets)
+                if (o == t) {
+                    match = true;
+                    break;
+                }
+            if (!match) continue;
+            ++count;
+            Kill(e.index, complete);
+        }
+    };
+    for (auto& l : lists_) visit(l);
+    visit(pending_);
+    return count;
+}
+
 int TweenSystem::ActiveCount() {
     return ForEachTop(Op::Count, nullptr, nullptr, nullptr);
 }

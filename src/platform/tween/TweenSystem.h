@@ -244,6 +244,8 @@ public:
     // Kills, without callbacks, every top-level record aimed at one of `targets`
     // (one walk whatever their number); returns how many died.
     int KillTargetsQuietly(std::span<Object* const> targets);
+    // Kills the top-level records whose target is one of `targets` (compared by address only).
+    int KillTargetsIn(std::span<const Object* const> targets, bool complete);
 
     double Span(std::uint32_t i);  // delay + loops * duration as placed in a sequence
     int CompletedLoopsOf(std::uint32_t i);
