@@ -146,7 +146,13 @@ protected:
         player->transform()->SetPositionAndRotation(
             dir * (BaseLevelScene::kPlanetRadius + PlayerBasePrefab::kStandHeight),
             engine::math::FromToRotation(engine::math::Up, dir));
-        if (auto* rb = player->GetComponent<engine::Rigidbody>()) rb->SetVelocity(Vec3(0.f));
+        if (auto* rb = player->GetComponent<engine::Rigidbody>()) {
+            // A standing player's body is pinned in place: let go of it for the move.
+            rb->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+            rb->SetVelocity(Vec3(0.f));
+            rb->MovePosition(player->transform()->position());
+            rb->MoveRotation(player->transform()->rotation());
+        }
         StepFrames(2);
     }
     void GoToTop() { ASSERT_TRUE(WalkTo(Spot("PlayerStart")->position(), 0.4f)); }
