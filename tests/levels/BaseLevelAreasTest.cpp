@@ -43,16 +43,22 @@ using engine::Vec2;
 using engine::Vec3;
 
 // Counts every heap allocation of the test binary while `g_counting` is set.
-// (malloc and free pair up here; the compiler only sees new and free.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// (malloc and free pair up here; the compiler only sees new and free.) The
+// sanitizer build keeps its own allocator and skips the count.
 namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<long> g_allocations{0};
 }  // namespace
+#ifndef __SANITIZE_ADDRESS__
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
 }
 void operator delete(void* p) noexcept {
     std::free(p);
@@ -60,6 +66,10 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+#endif
 
 namespace {
 
@@ -430,6 +440,9 @@ struct NullHaptics : engine::HapticsBackend {
 };
 
 TEST_F(BaseAreas, ThousandCollectAndSellCyclesAllocateNothingAndMakeNoObject) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "allocations are counted in the plain build";
+#endif
     SetWorkers(0);  // the cycles alone: no workers walking about
     Load();
     auto* collect = Area<MiningCollectTriggerController>("CollectArea");
