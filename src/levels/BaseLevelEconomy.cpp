@@ -154,17 +154,20 @@ GameObject* BuildOpenMine(Transform* spot, int index, const om::levels::PlanetLo
     GameObject* mine = GameObject::Create("MiningArea", spot);
     Transform* t = mine->transform();
     const Color rock(0.52f, 0.46f, 0.50f, 1.f);
-    Mesh("OreRock", t, Boulder(0.95f, 11u + index, rock), Color(1.f), Vec3(0.f, 0.45f, 0.f),
+    Mesh("OreRock", t, Boulder(0.8f, 11u + index, rock), Color(1.f), Vec3(0.f, 0.45f, 0.f),
          Vec3(0.f, 30.f * index, 0.f), Vec3(1.f, 0.85f, 1.f));
     Mesh("OreRock2", t, Boulder(0.55f, 29u + index, rock), Color(0.9f), Vec3(0.55f, 0.3f, -0.35f));
     const Color crystal = index % 2 == 0 ? look.crystal : look.crystalAlt;
-    for (int k = 0; k < 5; ++k) {
-        const float a = 72.f * k + 15.f * index;
-        const float r = 0.55f;
-        Vec3 p(std::sin(a * math::kDeg2Rad) * r, 0.75f + 0.12f * (k % 2), std::cos(a * math::kDeg2Rad) * r);
-        Mesh("Crystal", t, engine::Primitives::Cone(0.16f, 0.7f, 5, crystal), Color(1.f), p,
-             Vec3(25.f * std::cos(a * math::kDeg2Rad), 0.f, -25.f * std::sin(a * math::kDeg2Rad)), Vec3(1.f),
-             Color(crystal.r * 0.45f, crystal.g * 0.45f, crystal.b * 0.45f, 1.f));
+    for (int k = 0; k < 7; ++k) {
+        const float a = (360.f / 7.f) * k + 15.f * index;
+        const float r = k == 0 ? 0.f : 0.5f;
+        const float h = k == 0 ? 1.2f : 0.8f + 0.15f * (k % 3);
+        Vec3 p(std::sin(a * math::kDeg2Rad) * r, 0.85f + 0.1f * (k % 2) + (k == 0 ? 0.3f : 0.f),
+               std::cos(a * math::kDeg2Rad) * r);
+        Mesh("Crystal", t, engine::Primitives::Cone(k == 0 ? 0.26f : 0.19f, h, 5, crystal), Color(1.f), p,
+             k == 0 ? Vec3(0.f)
+                    : Vec3(28.f * std::cos(a * math::kDeg2Rad), 0.f, -28.f * std::sin(a * math::kDeg2Rad)),
+             Vec3(1.f), Color(crystal.r * 0.45f, crystal.g * 0.45f, crystal.b * 0.45f, 1.f));
     }
     // Lantern post and a little mine cart full of ore.
     const Color wood(0.58f, 0.40f, 0.24f, 1.f);
@@ -257,16 +260,16 @@ void BuildParticles(Transform* parent) {
 // The no-worker popup over the HUD: a dark pill with a lock icon and the message.
 MiningAreaInfoController* BuildInfoPopup(const BaseLevelContext& ctx) {
     Transform* hud = ctx.hud.canvas ? ctx.hud.canvas->transform() : nullptr;
-    GameObject* host = GameObject::Create("MiningAreaInfo", hud);
+    engine::RectTransform* hostRect = UiFactory::CreateRect("MiningAreaInfo", hud);
+    hostRect->Stretch();
+    GameObject* host = hostRect->gameObject();
     auto* info = host->AddComponent<MiningAreaInfoController>();
-    engine::RectTransform* hostRect = engine::RectTransform::Of(host);
-    if (hostRect) hostRect->Stretch();
     engine::Image* panel = UiFactory::CreatePanel("InfoPopup", host->transform(), kInk);
-    panel->rectTransform()->Place(Vec2(0.5f), Vec2(640.f, 150.f));
+    panel->rectTransform()->Place(Vec2(0.5f), Vec2(780.f, 160.f));
     engine::Image* lock = UiFactory::CreateImage("Lock", panel->transform(),
                                                  engine::IconSprites::Get(engine::Icon::Lock), kGold);
     lock->rectTransform()->Place(Vec2(0.f, 0.5f), Vec2(70.f), Vec2(70.f, 0.f));
-    engine::Text* text = UiFactory::CreateText("InfoText", panel->transform(), "", 44.f, Color(1.f),
+    engine::Text* text = UiFactory::CreateText("InfoText", panel->transform(), "", 42.f, Color(1.f),
                                                engine::TextAnchor::MiddleCenter);
     text->rectTransform()->SetAnchors(Vec2(0.f), Vec2(1.f));
     text->rectTransform()->SetOffsetMin(Vec2(120.f, 10.f));
@@ -283,8 +286,9 @@ MiningAreaInfoController* BuildInfoPopup(const BaseLevelContext& ctx) {
 
 void BuildOfflineSummary(const BaseLevelContext& ctx) {
     Transform* hud = ctx.hud.canvas ? ctx.hud.canvas->transform() : nullptr;
-    GameObject* host = GameObject::Create("OfflineGainSummary", hud);
-    if (auto* r = engine::RectTransform::Of(host)) r->Stretch();
+    engine::RectTransform* hostRect = UiFactory::CreateRect("OfflineGainSummary", hud);
+    hostRect->Stretch();
+    GameObject* host = hostRect->gameObject();
     auto* summary = host->AddComponent<OfflineGainSummary>();
     engine::Image* card =
         UiFactory::CreatePanel("Card", host->transform(), Color(0.10f, 0.12f, 0.28f, 0.94f));
@@ -383,7 +387,7 @@ void Build(const BaseLevelContext& ctx) {
             Mesh("Ring", padRoot->transform(), engine::Primitives::Torus(1.05f, 0.08f, 24, 6, kGold),
                  Color(1.f), Vec3(0.f, 0.1f, 0.f), Vec3(0.f), Vec3(1.f), Color(0.35f, 0.25f, 0.05f, 1.f));
             engine::Canvas* canvas =
-                FlatCanvas("PayInCanvas", padRoot->transform(), 0.16f, Vec2(600.f, 440.f), 0.0042f);
+                FlatCanvas("PayInCanvas", padRoot->transform(), 0.16f, Vec2(600.f, 440.f), 0.0058f);
             canvas->transform()->SetParent(padRoot->transform(), true);
             Gauge gauge = BuildGauge(canvas, engine::Icon::Unlock, "NEW MINE");
             GameObject* trigger = GameObject::Create("Trigger", padRoot->transform());
@@ -408,7 +412,7 @@ void Build(const BaseLevelContext& ctx) {
              engine::Primitives::Torus(1.05f, 0.08f, 24, 6, Color(0.45f, 0.9f, 1.f, 1.f)), Color(1.f),
              Vec3(0.f, 0.1f, 0.f), Vec3(0.f), Vec3(1.f), Color(0.1f, 0.3f, 0.4f, 1.f));
         engine::Canvas* canvas =
-            FlatCanvas("UpgradeCanvas", padRoot->transform(), 0.16f, Vec2(600.f, 440.f), 0.0042f);
+            FlatCanvas("UpgradeCanvas", padRoot->transform(), 0.16f, Vec2(600.f, 440.f), 0.0058f);
         canvas->transform()->SetParent(padRoot->transform(), true);
         Gauge gauge = BuildGauge(canvas, engine::Icon::ArrowUp, "LEVEL 1 MINING AREA");
         GameObject* trigger = GameObject::Create("Trigger", padRoot->transform());

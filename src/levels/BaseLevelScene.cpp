@@ -9,6 +9,7 @@
 #include "base/player/PlayerSideLighting.h"
 #include "base/player/RopeBaseLevelController.h"
 #include "base/player/RopeTrailController.h"
+#include "levels/BaseLevelAreas.h"
 #include "levels/BaseLevelEconomy.h"
 #include "levels/BaseLevelRocket.h"
 #include "levels/GameLayers.h"
@@ -327,6 +328,7 @@ void BaseLevelScene::Build(PlanetType planetType) {
     BaseLevelContext ctx{planetType, &BaseLevelLayout::For(planetType), planet, spotRoot->transform(), player,
                          hud};
     BaseLevelEconomy::Build(ctx);
+    BaseLevelAreas::Build(ctx);
     TutorialPrefabs::Build(LevelType::BASE);
     BaseLevelFlow(player.root->transform(), hud);
 }

@@ -21,10 +21,7 @@ namespace {
 
 // The configured row of a mining level (the nearest one for a level out of range).
 const MininAreaDataVariables* LevelRow(const MiningAreaData* data, std::int32_t level) {
-    if (!data || data->MininAreaDataVariables.empty()) {
-        engine::Log::Error("MineAreaManager: the mining data has no levels; nothing is mined");
-        return nullptr;
-    }
+    if (!data || data->MininAreaDataVariables.empty()) return nullptr;
     const auto last = static_cast<std::int32_t>(data->MininAreaDataVariables.size()) - 1;
     level = std::clamp(level, 0, last);
     return &data->MininAreaDataVariables[static_cast<std::size_t>(level)];
@@ -42,6 +39,12 @@ double PiecesPerSecond(float gain, std::int32_t perMinute) {
 
 void MineAreaManager::Start() {
     ::GameData& data = Record();
+    if (!MiningAreaData || MiningAreaData->MininAreaDataVariables.empty()) {
+        // The saved store stays in the record untouched (see storeLoaded_).
+        engine::Log::Error("MineAreaManager: the mining data has no levels; this base mines nothing");
+        MiningAreaData = nullptr;
+        return;
+    }
     GameDataMineSettings* mine = data.FindMineSettings(data.ActivePlanet);
     // A damaged save may name a level that is not configured: it is set to the
     // nearest configured one, once, so every later read agrees.
@@ -73,6 +76,7 @@ void MineAreaManager::Start() {
             stored = std::isfinite(stored) ? std::clamp(stored, 0.0, cap) : 0.0;
         }
         planetAreaSettingsHolder->TotalMiningPiece = stored;
+        storeLoaded_ = true;
     }
     CreateWorkers(true);
     CalculateGainMultiplier();
@@ -325,7 +329,7 @@ void MineAreaManager::IncreaseMiningAreaLevel(PlanetType planetType) {
 
 void MineAreaManager::WhenLevelTransition() {
     planetAreaSettingsHolder = FindHolder(_planetType);
-    if (planetAreaSettingsHolder)
+    if (planetAreaSettingsHolder && storeLoaded_)
         if (GameDataMineSettings* mine = Record().FindMineSettings(Record().ActivePlanet))
             mine->TotalMiningPiece = planetAreaSettingsHolder->TotalMiningPiece;
     SaveLastExitTime();
@@ -337,7 +341,7 @@ void MineAreaManager::SaveLastExitTime() {
 
 void MineAreaManager::OnApplicationQuit() {
     planetAreaSettingsHolder = FindHolder(_planetType);
-    if (planetAreaSettingsHolder)
+    if (planetAreaSettingsHolder && storeLoaded_)
         if (GameDataMineSettings* mine = Record().FindMineSettings(Record().ActivePlanet))
             mine->TotalMiningPiece = planetAreaSettingsHolder->TotalMiningPiece;
 }

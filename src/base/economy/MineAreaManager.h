@@ -123,4 +123,6 @@ private:
     PlanetType _planetType = PlanetType::PLANET_1;
     double lastOfflineGain_ = 0.0;
     double lastOfflineSeconds_ = 0.0;
+    // The record's store reached the scene; only then is the scene's copy written back.
+    bool storeLoaded_ = false;
 };

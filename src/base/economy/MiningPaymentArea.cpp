@@ -48,11 +48,13 @@ engine::Task MiningPaymentArea::ProcessTransaction(engine::CancellationToken can
     walletAtStart_ = totalMoney;
     paidAtStart_ = currentValue;
     const float duration = transactionDuration > 0.f ? transactionDuration : 3.f;
-    startTime = static_cast<float>(engine::Time::time()) - duration * (currentValue / static_cast<float>(cost));
+    startTime =
+        static_cast<float>(engine::Time::time()) - duration * (currentValue / static_cast<float>(cost));
     float d = 0.f;
     bool cancelled = false;
     while (currentValue < static_cast<float>(cost) && totalMoney > 0.f) {
-        const float t = std::clamp((static_cast<float>(engine::Time::time()) - startTime) / duration, 0.f, 1.f);
+        const float t =
+            std::clamp((static_cast<float>(engine::Time::time()) - startTime) / duration, 0.f, 1.f);
         float v = static_cast<float>(cost) * t;
         d = v - currentValue;
         // Never take more than the working copy holds.

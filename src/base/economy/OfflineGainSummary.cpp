@@ -58,7 +58,8 @@ void OfflineGainSummary::Update() {
         checked_ = true;
         MineAreaManager* manager = MineAreaManager::Instance();
         // Less than one whole piece would read "+0": not worth a card.
-        if (manager->LastOfflineGain() >= 1.0) Open(manager->LastOfflineGain(), manager->LastOfflineSeconds());
+        if (manager->LastOfflineGain() >= 1.0)
+            Open(manager->LastOfflineGain(), manager->LastOfflineSeconds());
         return;
     }
     if (!open_) return;

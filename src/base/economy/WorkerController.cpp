@@ -197,7 +197,14 @@ void WorkerController::LandTheRocket(engine::Transform* rocketTransform, float d
 engine::Task WorkerController::AfterLandTheRocketCoroutine(engine::Ref<engine::Transform> rocketTransform,
                                                            Vec3 targetScale, float duration) {
     [[maybe_unused]] bool waited = co_await engine::Seconds(duration + engine::Random::Range(1.f, 4.f));
-    if (engine::Transform* rocket = rocketTransform.Get()) transform()->SetPosition(rocket->position());
+    // Out at the rocket, standing on the ground beside it rather than inside it.
+    if (engine::Transform* rocket = rocketTransform.Get()) {
+        engine::Transform* centre = sphereCenter.Get();
+        const Vec3 c = centre ? centre->position() : Vec3(0.f);
+        const Vec3 up = math::SafeNormalize(rocket->position() - c);
+        transform()->SetPositionAndRotation(rocket->position() + up * standOffset,
+                                            math::FromToRotation(math::Up, up));
+    }
     transform()->SetLocalScale(targetScale);
     WorkerStateManager.SetState(WorkerWalkState.get());
 }

@@ -163,8 +163,15 @@ void RenderSystem::Gather(RenderFrame& f) {
     std::sort(f.transparent.begin(), f.transparent.end(),
               [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
     for (size_t i = 0; i < drawables_.size(); ++i) drawables_[i]->Collect(f);
-    std::stable_sort(f.effects.begin(), f.effects.end(),
-                     [](const EffectBatch* a, const EffectBatch* b) { return a->depth > b->depth; });
+    // Far to near, keeping the collection order of equal depths. An insertion
+    // sort: the batches are few and mostly in order, and std::stable_sort
+    // would take a temporary buffer from the heap every frame.
+    for (size_t i = 1; i < f.effects.size(); ++i) {
+        const EffectBatch* e = f.effects[i];
+        size_t j = i;
+        for (; j > 0 && f.effects[j - 1]->depth < e->depth; --j) f.effects[j] = f.effects[j - 1];
+        f.effects[j] = e;
+    }
     GatherOffscreen(f);
     f.stats.visible = static_cast<int>(f.opaque.size() + f.transparent.size());
     f.stats.shadowCasters = static_cast<int>(f.shadowCasters.size());

@@ -75,8 +75,11 @@ protected:
     // The joystick movement is held still so that it does not carry the body back.
     void PutPlayerAt(engine::Transform* spot) {
         ASSERT_NE(spot, nullptr);
+        PutPlayerAt(spot->position());
+    }
+    void PutPlayerAt(const engine::Vec3& onSurface) {
         HoldStill();
-        const engine::Vec3 up = glm::normalize(spot->position());
+        const engine::Vec3 up = glm::normalize(onSurface);
         const engine::Vec3 p = up * (BaseLevelScene::kPlanetRadius + PlayerBasePrefab::kStandHeight);
         player->transform()->SetPositionAndRotation(p, engine::math::FromToRotation(engine::math::Up, up));
         if (auto* rb = player->GetComponent<engine::Rigidbody>()) rb->SetVelocity(engine::Vec3(0.f));

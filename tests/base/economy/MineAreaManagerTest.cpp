@@ -153,3 +153,29 @@ TEST_F(EconomyTest, WorkersSpreadOverOpenAreasWithoutSharingASpot) {
 }
 
 }  // namespace
+
+#include "core/ParticleManager.h"
+#include "platform/input/InputSystem.h"
+
+namespace {
+
+// Every effect a base level plays is there: a walk, the crew digging and a level-up log nothing.
+TEST_F(EconomyTest, BaseLevelsHaveEveryEffectTheyPlay) {
+    for (PlanetType planet : {PlanetType::PLANET_1, PlanetType::PLANET_2}) {
+        SCOPED_TRACE(EnumName(planet));
+        SetWorkers(2, planet);
+        Load(planet);
+        for (ParticleTypes type :
+             {ParticleTypes::FootStepSmoke, ParticleTypes::WorkerAxeSparkle, ParticleTypes::LevelUp})
+            EXPECT_NE(ParticleManager::Instance()->GetParticle(type), nullptr) << EnumName(type);
+        auto& input = runtime().GetOrAddSystem<engine::InputSystem>();
+        input.PushKey(engine::Key::W, true);
+        StepSeconds(8.0);
+        input.PushKey(engine::Key::W, false);
+        EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+        for (const auto& w : warnings) ADD_FAILURE() << w;
+        warnings.clear();
+    }
+}
+
+}  // namespace
