@@ -140,6 +140,7 @@ TEST_F(PanelShots, RunEndBanners) {
     camGo->AddComponent<engine::Camera>();
     FlowPanels panels = FlowPanels::Build(LevelType::SURVIVOR);
     StepFrames(2);
+    panels.tapToStart->panelVisual->SetActive(false);  // the run has started by the time it ends
     panels.feedbacks->PlayOutOfFuelFeedback();
     StepSeconds(1.2);
     Shoot("ui_banner_out_of_fuel.png");
