@@ -4,6 +4,7 @@
 #include "app/DesktopShell.h"
 #include "app/GameStartup.h"
 #include "app/HeadlessRunner.h"
+#include "app/SessionSaves.h"
 #include "platform/input/GamepadRumble.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInput.h"
@@ -34,8 +35,11 @@ int RunApp(int argc, char** argv) {
         ~Uninstall() { engine::AnalyticsSink::Install(nullptr); }
     } uninstall;
 
-    if (o.headless && o.screenshot.empty())
-        return HeadlessRunner::Run(runtime, frames < 0 ? 600 : frames, dt);
+    if (o.headless && o.screenshot.empty()) {
+        const int code = HeadlessRunner::Run(runtime, frames < 0 ? 600 : frames, dt);
+        SessionSaves::Save("quit");
+        return code;
+    }
     if (o.headless) engine::Log::Warn("orbit-miners: --screenshot needs rendering; ignoring --headless");
 
     DesktopShell shell(runtime);
@@ -59,7 +63,10 @@ int RunApp(int argc, char** argv) {
     loop.screenshot = o.screenshot;
     loop.fixedStep = !o.screenshot.empty();
     loop.dt = dt;
+    loop.onLeave = [] { SessionSaves::Save("the window lost focus"); };
     const int code = shell.Run(loop);
+    // The quit handlers have run inside Run: the record holds everything now.
+    SessionSaves::Save("quit");
     engine::HapticsBackend::Install(nullptr);
     return code;
 }

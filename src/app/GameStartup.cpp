@@ -7,6 +7,7 @@
 #include "levels/BaseLevelScene.h"
 #include "levels/GameLayers.h"
 #include "levels/SplashScene.h"
+#include "levels/SurvivorLevelScene.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Runtime.h"
 #include "platform/storage/Storage.h"
@@ -16,6 +17,7 @@ namespace om {
 void GameStartup::RegisterScenes(engine::Runtime& runtime) {
     GameLayers::Setup();
     BaseLevelScene::Register(runtime.Scenes());
+    SurvivorLevelScene::Register(runtime.Scenes());
     // Last: it fills in every level that has no builder of its own yet.
     CoreScenes::Register(runtime.Scenes());
     SplashScene::Register(runtime.Scenes());

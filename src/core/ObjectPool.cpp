@@ -66,7 +66,7 @@ void ObjectPool::GivePool(int id, engine::GameObject* obj) {
         for (const auto& waiting : queue)
             if (waiting.Get() == obj) return;
     obj->SetActive(false);
-    obj->BumpGeneration();
+    obj->Recycle();
     obj->transform()->SetParent(transform(), true);
     obj->transform()->SetPosition(engine::math::Zero3);
     queue.emplace_back(obj);

@@ -26,7 +26,8 @@ public:
     // The oldest waiting object of that id, activated; null when none is left.
     engine::GameObject* TakePool(int id);
     // Deactivates the object, moves it to the world origin under the pool and
-    // queues it again. A handle taken to it before reads null from now on.
+    // queues it again. It is recycled: handles taken to it, its components or
+    // its subtree read null from now on and tweens aimed at them are dead.
     void GivePool(int id, engine::GameObject* obj);
 
     void Awake() override;

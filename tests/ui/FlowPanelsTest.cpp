@@ -2,6 +2,7 @@
 
 #include "core/EventManager.h"
 #include "levels/prefabs/FlowPanels.h"
+#include "levels/prefabs/TutorialPrefabs.h"
 #include "PanelTest.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FloatingJoystick.h"
@@ -31,6 +32,7 @@ protected:
         PanelTest::TearDown();
     }
     void Build(LevelType type) {
+        TutorialPrefabs::Build(type);
         panels = FlowPanels::Build(type);
         StepFrames(2);
     }
@@ -85,11 +87,11 @@ TEST_F(FlowTest, SurvivorStartsOnlyWhenAllowedAndPlaysBothHints) {
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(tutorials, 0);
     auto* hints = TutorialInfoManager::Instance();
-    EXPECT_EQ(hints->selectedTutorialInfoType, TutorialInfoType::CATCH_THE_ALIENS);
+    EXPECT_EQ(hints->tutorialInfoTypeHolder, TutorialInfoType::CATCH_THE_ALIENS);
     StepSeconds(2.1);
     EXPECT_TRUE(Complete(TutorialInfoType::CATCH_THE_ALIENS));
     StepSeconds(1.0);
-    EXPECT_EQ(hints->selectedTutorialInfoType, TutorialInfoType::GO_HIGHER_TO_HUNT_ALIENS);
+    EXPECT_EQ(hints->tutorialInfoTypeHolder, TutorialInfoType::GO_HIGHER_TO_HUNT_ALIENS);
     StepSeconds(2.1);
     EXPECT_TRUE(Complete(TutorialInfoType::GO_HIGHER_TO_HUNT_ALIENS));
 }

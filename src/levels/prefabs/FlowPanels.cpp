@@ -54,7 +54,7 @@ TapToStartPanel* BuildTapToStart(Transform* root, LevelType levelType) {
     panel->panelVisual.Reset(visual->gameObject());
 
     engine::RectTransform* button = UiFactory::CreateRect("TapToStartButton", visual->transform());
-    button->Place(Vec2(0.5f, 0.f), Vec2(900.f, 360.f), Vec2(0.f, 300.f));
+    button->Place(Vec2(0.5f, 0.f), Vec2(900.f, 360.f), Vec2(0.f, 110.f));
     panel->tapToStartButton.Reset(button->gameObject());
     Image* pill = UiFactory::CreatePanel("Pill", button->transform(), Hex(0x101a3a, 0.78f));
     pill->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(760.f, 150.f), Vec2(0.f, -75.f), Vec2(0.5f));

@@ -74,6 +74,31 @@ Quat Slerp(const Quat& a, const Quat& b, float t) {
     return glm::slerp(a, b, Clamp01(t));
 }
 
+Vec3 Slerp(const Vec3& a, const Vec3& b, float t) {
+    t = Clamp01(t);
+    const float la = glm::length(a), lb = glm::length(b);
+    if (la < 1e-6f || lb < 1e-6f) return a + (b - a) * t;
+    const Vec3 na = a / la, nb = b / lb;
+    const float d = std::clamp(glm::dot(na, nb), -1.f, 1.f);
+    const float len = la + (lb - la) * t;
+    if (d > 0.9995f) return glm::normalize(na + (nb - na) * t) * len;
+    Vec3 axis;
+    float theta;
+    if (d < -0.9995f) {
+        // Opposite: any perpendicular axis is as short; pick one stable for a.
+        axis = glm::cross(na, std::abs(na.x) < 0.9f ? Vec3(1.f, 0.f, 0.f) : Vec3(0.f, 1.f, 0.f));
+        axis = glm::normalize(axis);
+        theta = 3.14159265358979f;
+    } else {
+        axis = glm::normalize(glm::cross(na, nb));
+        theta = std::acos(d);
+    }
+    const float ang = theta * t;
+    // Rodrigues: na is perpendicular to axis.
+    const Vec3 dir = na * std::cos(ang) + glm::cross(axis, na) * std::sin(ang);
+    return dir * len;
+}
+
 float Angle(const Quat& a, const Quat& b) {
     float d = std::min(std::abs(glm::dot(a, b)), 1.f);
     return d > 1.f - 1e-6f ? 0.f : std::acos(d) * 2.f * kRad2Deg;

@@ -63,6 +63,11 @@ float MoveTowards(float current, float target, float maxDelta);
 float DeltaAngle(float current, float target);
 float LerpAngle(float a, float b, float t);
 Vec3 Lerp(const Vec3& a, const Vec3& b, float t);
+// Spherical interpolation of vectors (t clamped to 0..1): the direction turns
+// along the great arc while the length goes linearly from |a| to |b|. Near-
+// parallel or zero vectors fall back to linear interpolation; exactly opposite
+// ones turn about an axis perpendicular to a.
+Vec3 Slerp(const Vec3& a, const Vec3& b, float t);
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 Vec3 ProjectOnPlane(const Vec3& v, const Vec3& normal);
 Vec3 ClampMagnitude(const Vec3& v, float maxLength);

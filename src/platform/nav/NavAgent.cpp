@@ -1,5 +1,7 @@
 #include "platform/nav/NavAgent.h"
 
+#include "platform/scene/GameObject.h"
+
 #include <cmath>
 
 #include "platform/nav/NavCrowd.h"
@@ -37,7 +39,7 @@ bool NavAgent::SetDestination(const Vec3& target) {
     NavSurface& s = crowd_->Surface();
     const NavFrame f = s.Frame();
     Vec3 nearest;
-    const std::uint64_t ref = s.NearestGround(f.ToGround(target), kDestinationRange, areaMask, nearest);
+    const std::uint64_t ref = s.NearestGround(f.ToGround(target), destinationRange, areaMask, nearest);
     if (!ref) return false;
     targetRef_ = ref;
     targetGround_ = nearest;
@@ -89,6 +91,10 @@ void NavAgent::GetCorners(std::vector<Vec3>& out) const {
         crowd_->Corners(*this, out);
     else if (Transform* t = transform())
         out.push_back(t->position());
+}
+
+void NavAgent::OnRecycled(GameObject& root) {
+    RenewWithin(surface, root);
 }
 
 }  // namespace engine

@@ -40,9 +40,10 @@ enum class NavAvoidance { None, Low, Medium, Good, High };
 
 class NavAgent : public Component {
 public:
+    // Handles into the own subtree belong to the next life too.
+    void OnRecycled(GameObject& root) override;
     static constexpr float kPlacementDistance = 2.f;
-    // How far from the mesh a destination may be (in the plane; the distance
-    // off the plane does not count, a destination keeps the walker's own).
+    // Default of destinationRange.
     static constexpr float kDestinationRange = 5.f;
 
     // Settings, read at every crowd step.
@@ -55,11 +56,16 @@ public:
     bool updateRotation = true;  // turn the object to face where it walks
     NavAvoidance avoidance = NavAvoidance::Low;
     int areaMask = NavMesh::kAllAreas;
+    // How far from the mesh a destination may be (in the plane; the distance
+    // off the plane does not count, a destination keeps the walker's own). A
+    // target further out is refused; one within it is projected onto the mesh,
+    // so a walker can follow something that flies beside its ground.
+    float destinationRange = kDestinationRange;
     Ref<NavSurface> surface;  // null: the nearest surface
 
-    // Walks to the mesh point nearest target (within kDestinationRange in the
-    // plane). False, and the current path kept, when there is none or the agent
-    // is not on a mesh.
+    // Walks to the mesh point nearest target (within destinationRange in the
+    // plane). False when there is none or the agent is not on a mesh; the
+    // current path is then kept, and the caller decides what to do instead.
     bool SetDestination(const Vec3& target);
     // The destination as accepted (on the mesh, at the agent's distance off the plane).
     const Vec3& destination() const { return destination_; }

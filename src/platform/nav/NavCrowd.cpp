@@ -278,7 +278,7 @@ void NavCrowd::Rebind(std::vector<NavAgent*>& left) {
         if (a->hasDestination_) {
             // Polygon ids of the old mesh mean nothing now: look the destination up again.
             const std::uint64_t dref =
-                surface_.NearestGround(a->targetGround_, NavAgent::kDestinationRange, a->areaMask, nearest);
+                surface_.NearestGround(a->targetGround_, a->destinationRange, a->areaMask, nearest);
             if (dref) {
                 a->targetRef_ = dref;
                 a->targetGround_ = nearest;

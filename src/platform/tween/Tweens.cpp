@@ -1,8 +1,10 @@
 #include "platform/tween/Tweens.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/log/Log.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/TweenSystem.h"
 
@@ -341,6 +343,24 @@ int Tweens::Kill(std::string_view id, bool complete) {
 int Tweens::KillAll(bool complete) {
     return Each(complete ? Sys::Op::KillComplete : Sys::Op::Kill, nullptr, nullptr, nullptr);
 }
+namespace {
+void CollectTree(GameObject* go, std::vector<const Object*>& out) {
+    out.push_back(go);
+    for (const auto& c : go->components()) out.push_back(c.get());
+    for (Transform* child : go->transform()->children()) CollectTree(child->gameObject(), out);
+}
+}  // namespace
+
+int Tweens::KillTree(GameObject* root, bool complete) {
+    Sys* s = Sys::Find();
+    if (!root || !s) return 0;
+    // Reused between calls: killing a pooled icon's tweens allocates nothing once warm.
+    static std::vector<const Object*> targets;
+    targets.clear();
+    CollectTree(root, targets);
+    return s->KillTargetsIn(targets, complete);
+}
+
 int Tweens::Complete(Object* target) {
     return target ? Each(Sys::Op::Complete, target, nullptr, nullptr) : 0;
 }

@@ -79,6 +79,7 @@
 
 namespace engine {
 
+class GameObject;
 class Object;
 class Transform;
 
@@ -236,6 +237,9 @@ public:
     static int Kill(int id, bool complete = false);
     static int Kill(std::string_view id, bool complete = false);
     static int KillAll(bool complete = false);
+    // Kills the tweens targeting the object, its transform or any of its
+    // components, and the same for every descendant, in one pass over the tweens.
+    static int KillTree(GameObject* root, bool complete = false);
     static int Complete(Object* target);
     static int Complete(int id);
     static int Complete(std::string_view id);

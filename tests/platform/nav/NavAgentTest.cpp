@@ -277,6 +277,25 @@ TEST_F(NavAgentTest, ChasesATargetThatMovesEveryFrame) {
     EXPECT_TRUE(Arrived(a));
 }
 
+// A walker chasing a flyer: targets off the mesh are projected onto its edge
+// within the agent's own range, and refused (reported, path kept) beyond it.
+TEST_F(NavAgentTest, TargetOffTheMeshIsProjectedWithinTheAgentsRangeOrRefused) {
+    MakeSurface();  // 20 x 20: the mesh ends at x = 10 less the clearance
+    NavAgent* a = MakeAgent({-5.f, 0.f, kZ});
+    const Vec3 offMesh{18.f, 2.f, kZ};  // about 8.5 units past the edge
+    EXPECT_FALSE(a->SetDestination(offMesh)) << "the default range stops at 5 units";
+    ASSERT_TRUE(a->SetDestination({-5.f, 6.f, kZ}));
+    a->destinationRange = 3.f;
+    EXPECT_FALSE(a->SetDestination(offMesh));
+    EXPECT_NEAR(a->destination().y, 6.f, 1e-3f) << "a refused target keeps the old destination";
+    a->destinationRange = 12.f;
+    ASSERT_TRUE(a->SetDestination(offMesh));
+    EXPECT_GT(a->destination().x, 9.f);
+    EXPECT_LT(a->destination().x, 10.f) << "the nearest mesh point, on the edge";
+    EXPECT_NEAR(a->destination().y, 2.f, 0.3f);
+    EXPECT_TRUE(RunUntil([&] { return Arrived(a); }, 6.0));
+}
+
 TEST_F(NavAgentTest, ImpossibleSettingsAreLoggedOnceAndLeaveTheAgentSane) {
     MakeSurface();
     NavAgent* noRadius = MakeAgent({-8.f, -4.f, kZ}, "no_radius");
