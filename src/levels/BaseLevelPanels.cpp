@@ -80,13 +80,13 @@ PlayerUpgradePanelManager* BuildUpgradePanel(Transform* root, Transform* player)
     // The model view: a soft spotlight disc behind the player's own model.
     Image* glow =
         UiFactory::CreateImage("ModelGlow", p, ShapeSprites::Get(Shape::Circle), Hex(0x3b5cc4, 0.9f));
-    glow->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(400.f), Vec2(0.f, -250.f));
+    glow->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(400.f), Vec2(0.f, -245.f), Vec2(0.5f));
     glow->raycastTarget = false;
     Image* ring = UiFactory::CreateImage("ModelRing", p, ShapeSprites::Get(Shape::Ring), Hex(0x7fa2ff, 0.6f));
-    ring->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(420.f), Vec2(0.f, -250.f));
+    ring->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(420.f), Vec2(0.f, -245.f), Vec2(0.5f));
     ring->raycastTarget = false;
     Image* view = UiFactory::CreateImage("ModelView", p);
-    view->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(480.f), Vec2(0.f, -240.f));
+    view->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(480.f), Vec2(0.f, -245.f), Vec2(0.5f));
     view->raycastTarget = false;
 
     engine::GameObject* camObj = engine::GameObject::Create("UICamera", player);

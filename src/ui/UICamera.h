@@ -26,7 +26,7 @@ public:
     // is switched on, so the model faces the player whichever way it walked.
     engine::Ref<engine::Transform> subject;
     float viewDistance = 3.4f;
-    float viewHeight = -0.35f;
+    float viewHeight = -0.2f;
 
     void OnEnable() override;
 
