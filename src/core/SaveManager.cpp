@@ -54,7 +54,7 @@ enum class ReadResult { Missing, Loaded, Repaired, Unreadable };
 // `what` says why it is unusable, as the end of "Save file X ...".
 ReadResult ReadRecord(const fs::path& path, GameData& gameData, std::string& what) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) {
+    if (::stat(path.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
         what = std::string("could not be read (") + std::generic_category().message(errno) + ")";
         return ReadResult::Unreadable;
@@ -166,19 +166,17 @@ void SaveManager::LoadData(GameData& gameData) {
         if (fs::symlink_status(backup, ec).type() != fs::file_type::not_found) {
             const fs::path target = DatedName(backup, "-");
             fs::rename(backup, target, ec);
-            if (ec)
+            if (ec) {
+                // Written without rotating backups, so this start does not replace it.
                 engine::Log::Error(
                     "Save: {} is missing, so a new game starts; the backup {} could not be kept "
-                    "aside ({}) and no backup is made from now on",
+                    "aside ({})",
                     main.string(), backup.string(), ec.message());
-            else
-                engine::Log::Warn("Save: {} is missing, so a new game starts; the older backup is kept as {}",
-                                  main.string(), target.string());
-            if (ec) {
-                std::string error;
                 engine::Storage::WriteText(main, gameData.ToJson());
                 return;
             }
+            engine::Log::Warn("Save: {} is missing, so a new game starts; the older backup is kept as {}",
+                              main.string(), target.string());
         }
         SaveData(gameData);
         return;

@@ -6,9 +6,11 @@
 #include "core/TAGS.h"
 #include "base/player/BaseLevelCameraController.h"
 #include "base/player/GravityAttractor.h"
+#include "base/player/PlayerSideLighting.h"
 #include "base/player/RopeBaseLevelController.h"
 #include "base/player/RopeTrailController.h"
 #include "levels/BaseLevelEconomy.h"
+#include "levels/BaseLevelRocket.h"
 #include "levels/GameLayers.h"
 #include "levels/BaseLevelPanels.h"
 #include "levels/prefabs/BaseLevelHud.h"
@@ -238,6 +240,9 @@ void BaseLevelScene::Build(PlanetType planetType) {
     ps.sphereCenter = planet->transform();
     PlayerBasePrefab player = PlayerBasePrefab::Build(ps);
     player.root->transform()->SetPosition(Vec3(0.f, R + PlayerBasePrefab::kStandHeight + 0.05f, 0.f));
+    // The sun keeps its angle to the player, so no side of the tiny planet falls into night.
+    PlayerSideLighting::Attach(light, player.root->transform(), planet->transform(),
+                               Vec3(52.f, mood.sunYaw, 0.f));
 
     // --- cameras: 0 follows the player, 1 the wide path view, 2 the sequence view
     GameObject* camObj = GameObject::Create("Main Camera");
@@ -312,6 +317,8 @@ void BaseLevelScene::Build(PlanetType planetType) {
         }
     }
 
+    BaseLevelRocket::Build(planet->transform(), player.root->transform(), LevelNames::BaseLevel_2, 2);
+
     // --- HUD: money counter and the joystick that drives the player
     BaseLevelHud hud = BaseLevelHud::Build();
     player.Bind(hud.joystick);
@@ -322,6 +329,7 @@ void BaseLevelScene::Build(PlanetType planetType) {
     BaseLevelEconomy::Build(ctx);
     BaseLevelFlow(player.root->transform(), hud);
     TutorialPrefabs::Build(LevelType::BASE);
+    BaseLevelFlow(player.root->transform(), hud);
 }
 
 const BaseLevelLayout& BaseLevelLayout::For(::PlanetType planet) {

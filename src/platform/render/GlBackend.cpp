@@ -38,6 +38,7 @@ uniform vec3 uSunColor;
 uniform vec2 uShadowFade;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+uniform vec3 uAmbientUp;
 uniform vec3 uCamPos;
 uniform vec3 uCamFwd;
 uniform int uFog;
@@ -77,7 +78,7 @@ void main() {
         float ndl = dot(n, L);
         // Slightly wrapped diffuse: soft terminators read better on small screens.
         float diff = clamp((ndl + 0.15) / 1.15, 0.0, 1.0);
-        vec3 amb = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        vec3 amb = mix(uAmbientGround, uAmbientSky, dot(n, uAmbientUp) * 0.5 + 0.5);
         vec3 V = normalize(toCam);
         vec3 H = normalize(L + V);
         float smoothness = iGlowColor.a;
@@ -814,6 +815,7 @@ void GlBackend::DrawMeshes(RenderFrame& f, std::vector<MeshDraw>& draws, bool tr
     lit_.Set("uShadowFade", Vec2(dist * 0.8f, dist));
     lit_.Set("uAmbientSky", lin(e.ambientSky));
     lit_.Set("uAmbientGround", lin(e.ambientGround));
+    lit_.Set("uAmbientUp", e.ambientUp);
     lit_.Set("uCamPos", f.camera.position);
     lit_.Set("uCamFwd", f.camera.forward());
     lit_.Set("uFog", e.fog ? 1 : 0);

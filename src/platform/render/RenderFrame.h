@@ -95,6 +95,7 @@ struct PostSettings {
 struct Environment {
     Color ambientSky{0.6f};
     Color ambientGround{0.3f};
+    Vec3 ambientUp{0.f, 1.f, 0.f};
     Color skyTop{0.3f}, skyHorizon{0.8f}, skyBottom{0.6f};
     bool fog = false;
     Color fogColor{0.8f};

@@ -65,6 +65,8 @@ void RenderSystem::Gather(RenderFrame& f) {
     Environment& env = f.environment;
     env.ambientSky = RenderSettings::ambientSky * RenderSettings::ambientIntensity;
     env.ambientGround = RenderSettings::ambientGround * RenderSettings::ambientIntensity;
+    env.ambientUp = math::SafeNormalize(RenderSettings::ambientUp);
+    if (glm::dot(env.ambientUp, env.ambientUp) < 0.5f) env.ambientUp = Vec3(0.f, 1.f, 0.f);
     env.skyTop = RenderSettings::skyTop;
     env.skyHorizon = RenderSettings::skyHorizon;
     env.skyBottom = RenderSettings::skyBottom;

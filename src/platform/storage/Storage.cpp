@@ -122,7 +122,7 @@ bool ReadWhole(const fs::path& path, std::string& out, std::string& error);
 // The old <path> as <backup>: a hard link (or a copy) to "<backup>.tmp", renamed over <backup>.
 bool KeepBackup(const fs::path& path, const fs::path& backup, std::string& warning) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;  // nothing to keep
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;  // nothing to keep
     fs::path temp = backup;
     temp += ".tmp";
     ::unlink(temp.c_str());

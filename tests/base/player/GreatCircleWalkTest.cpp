@@ -108,6 +108,9 @@ TEST_F(GreatCircleWalk, TwoLapsFromSeveralHeadingsReturnToTheStartWithAFixedHead
         EXPECT_LT(worstPlane, 0.02f) << "the walk leaves its great circle";
         EXPECT_LT(worstTurn, 3.f) << "the heading turned by itself (degrees)";
         EXPECT_LT(worstScreen, screenTolerance) << "the player moved on the screen (pixels)";
+        // Every footstep finds its dust effect.
+        for (const std::string& e : errors)
+            if (e.find("ParticleManager") != std::string::npos) ADD_FAILURE() << "logged: " << e;
     }
 }
 
