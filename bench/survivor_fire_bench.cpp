@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "core/DataAssets.h"
 #include "core/EventManager.h"
@@ -38,7 +37,7 @@ public:
     long long hits = 0;
     void GetDamage(float damage) override {
         ++hits;
-        if (!getenv("NOHIT")) HitTextController::Instance()->SetHitText(damage, transform());
+        HitTextController::Instance()->SetHitText(damage, transform());
     }
 };
 
@@ -95,13 +94,6 @@ int main(int argc, char** argv) {
     const long long shotsBefore = level.Shots();
     long long frames = 0;
     bench::AllocScope allocs;
-    if (getenv("IDLE")) {
-        level.dummy->transform()->SetPosition(Vec3(500.f, 0.f, 0.f));
-        for (int i = 0; i < 120; ++i) level.runtime.Step(kDt);
-        allocs = bench::AllocScope();
-        for (int i = 0; i < 3000; ++i) level.runtime.Step(kDt);
-        std::printf("idle allocations per frame %.3f\n", allocs.Count() / 3000.0);
-    }
     while (level.Shots() - shotsBefore < kShots && frames < kShots * 10) {
         level.runtime.Step(kDt);
         ++frames;
