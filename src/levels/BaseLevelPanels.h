@@ -4,7 +4,8 @@
 // HUD, closed until a panel area opens them.
 namespace engine {
 class Canvas;
-}
+class Transform;
+}  // namespace engine
 class PlayerUpgradePanelManager;
 class PlayerWeaponPanelManager;
 
@@ -13,5 +14,7 @@ struct BaseLevelPanels {
     PlayerUpgradePanelManager* upgradePanel = nullptr;
     PlayerWeaponPanelManager* weaponPanel = nullptr;
 
-    static BaseLevelPanels Build();
+    // player: the player's root; the panel's camera rides along with it and draws the
+    // player's own model (its layer only) into the panel's model view.
+    static BaseLevelPanels Build(engine::Transform* player);
 };

@@ -10,8 +10,12 @@
 #include "base/player/RopeBaseLevelController.h"
 #include "base/player/RopeTrailController.h"
 #include "levels/BaseLevelEconomy.h"
+#include "levels/BaseLevelRocket.h"
 #include "levels/GameLayers.h"
+#include "levels/BaseLevelPanels.h"
 #include "levels/prefabs/BaseLevelHud.h"
+#include "levels/prefabs/FlowPanels.h"
+#include "platform/ui/Text.h"
 #include "levels/prefabs/PlayerBasePrefab.h"
 #include "core/DataAssets.h"
 #include "levels/prefabs/TutorialPrefabs.h"
@@ -163,6 +167,13 @@ void AddStars(engine::Transform* parent, std::uint32_t seed) {
     r->receiveShadows = false;
 }
 
+// The pop-up panels and the level's flow panels; the HUD's stick joins the in-game panel.
+void BaseLevelFlow(engine::Transform* player, const BaseLevelHud& hud) {
+    BaseLevelPanels::Build(player);
+    FlowPanels::Build(LevelType::BASE, hud.joystick);
+    if (hud.moneyText) FlowPanels::AddHudEffect(hud.moneyText->transform()->parent());
+}
+
 }  // namespace
 
 std::vector<PlanetSpot> BaseLevelScene::Spots(PlanetType planet) {
@@ -306,6 +317,8 @@ void BaseLevelScene::Build(PlanetType planetType) {
         }
     }
 
+    BaseLevelRocket::Build(planet->transform(), player.root->transform(), LevelNames::BaseLevel_2, 2);
+
     // --- HUD: money counter and the joystick that drives the player
     BaseLevelHud hud = BaseLevelHud::Build();
     player.Bind(hud.joystick);
@@ -315,6 +328,7 @@ void BaseLevelScene::Build(PlanetType planetType) {
                          hud};
     BaseLevelEconomy::Build(ctx);
     TutorialPrefabs::Build(LevelType::BASE);
+    BaseLevelFlow(player.root->transform(), hud);
 }
 
 const BaseLevelLayout& BaseLevelLayout::For(::PlanetType planet) {

@@ -23,4 +23,7 @@ public:
 
     void PlayOutOfFuelFeedback();
     void YouDiedFeedback();
+
+private:
+    static void StopCameraFollow();
 };

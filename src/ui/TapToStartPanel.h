@@ -14,11 +14,16 @@ public:
     bool isCanStart = false;
     LevelType levelType = LevelType::BASE;
     engine::Ref<engine::GameObject> tapToStartButton;
+    // What the player sees of the panel (hidden at the tap); this component stays
+    // on its parent so it keeps listening while the visual is hidden.
+    engine::Ref<engine::GameObject> panelVisual;
 
     void Start() override;
     void Update() override;
 
     void StartGame();
+    // A press on the panel itself (its full-screen button).
+    void PanelPressed();
     void SetTapToStartButtonActive(bool isActive);
     void CloseRunTutorial();
     void OpenHigherTutorial();

@@ -22,6 +22,13 @@ public:
     // The panel image that shows the camera's picture.
     engine::Ref<engine::Image> targetImage;
     std::shared_ptr<engine::TextureData> texture;
+    // What the camera looks at: it stands in front of the subject's model each time it
+    // is switched on, so the model faces the player whichever way it walked.
+    engine::Ref<engine::Transform> subject;
+    float viewDistance = 3.6f;
+    float viewHeight = -0.05f;
+
+    void OnEnable() override;
 
     // Binds camera and image to a fresh texture of that size in pixels.
     void Setup(engine::Camera* cam, engine::Image* image, int width, int height, int cullingMask);

@@ -7,6 +7,7 @@
 
 #include "core/GameEnums.h"
 #include "core/MonoSingleton.h"
+#include "platform/math/Math.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Task.h"
 #include "platform/tween/Sequence.h"
@@ -54,10 +55,19 @@ public:
     void PlayRocketFlameParticles();
     void StopRocketFlameParticles();
 
+    // The planet a level belongs to.
+    static PlanetType PlanetOf(LevelNames level);
+    // The player has jumped out of the landed rocket.
+    bool HasLanded() const { return landed_; }
+
 private:
     engine::Task StartSequence();
+    bool IsLaterPlanetFirstOpening() const;
     void ShowPart(RocketPartReferences& part);
     bool landingPending_ = false;
     bool launched_ = false;
+    bool landed_ = false;
+    engine::Ref<engine::Transform> landPlayer_;
+    engine::Vec3 landPlayerScale_{1.f};
     engine::Sequence launchSeqA_, launchSeqB_, landSeq_;
 };

@@ -2,6 +2,7 @@
 
 #include "base/player/BaseLevelCameraController.h"
 #include "base/player/PlayerCloseComponentController.h"
+#include "base/player/RocketManager.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tweens.h"
@@ -20,7 +21,7 @@ void PlayerBaseLevelController::GetInsideTheRocket() {
                               Tweens::Scale(self, 0.f, insideRocketReduceScaleDuration));
     getInsideRocketSeq.AppendCallback([this] {
         BaseLevelCameraController::Instance()->CloseCamWithIndex(0);
-        onBoardedRocket.Raise(rocketIndex);
+        RocketManager::Instance()->FlySelectedRocket(rocketIndex);
         gameObject()->SetActive(false);
     });
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The player's per-scene controller: the rocket it boards and the walk into it.
 #include "core/MonoSingleton.h"
-#include "platform/scene/Event.h"
 #include "platform/scene/Object.h"
 #include "platform/tween/Sequence.h"
 
@@ -19,10 +18,6 @@ public:
 
     void SetRocketIndex(int index) { rocketIndex = index; }
     void GetInsideTheRocket();
-
-    // Raised with the rocket index once the player is inside; the rocket's
-    // flight listens here, so boarding does not depend on the rocket code.
-    static inline engine::Event<int> onBoardedRocket;
 
 private:
     int rocketIndex = 0;

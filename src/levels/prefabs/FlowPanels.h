@@ -14,6 +14,10 @@ class InGamePanel;
 class FeedbacksPanelManager;
 class WinPanel;
 class FailPanel;
+class UIActiveEffectController;
+namespace engine {
+class Transform;
+}
 
 struct FlowPanels {
     engine::Canvas* canvas = nullptr;
@@ -27,4 +31,6 @@ struct FlowPanels {
     // joystick: an existing stick for the in-game panel to hold (the base HUD's);
     // null makes one over the lower part of the screen.
     static FlowPanels Build(LevelType levelType, engine::FloatingJoystick* joystick = nullptr);
+    // Gives a HUD panel the grow-in / shrink-away effect of the level start and the run end.
+    static UIActiveEffectController* AddHudEffect(engine::Transform* panel, bool isPlayerPanel = false);
 };
