@@ -9,6 +9,7 @@
 #include "core/PostProcessingInitializer.h"
 #include "core/ShadowInitializer.h"
 #include "levels/BaseLevelScene.h"
+#include "levels/CinematicScene.h"
 #include "levels/GameLayers.h"
 #include "levels/SplashScene.h"
 #include "levels/SurvivorLevelScene.h"
@@ -32,6 +33,7 @@ void GameStartup::RegisterScenes(engine::Runtime& runtime) {
     GameLayers::Setup();
     BaseLevelScene::Register(runtime.Scenes());
     SurvivorLevelScene::Register(runtime.Scenes());
+    CinematicScene::Register(runtime.Scenes());
     // Last: it fills in every level that has no builder of its own yet.
     CoreScenes::Register(runtime.Scenes());
     SplashScene::Register(runtime.Scenes());

@@ -12,6 +12,8 @@ class SceneManager;
 class CoreScenes {
 public:
     static constexpr std::string_view kSplashScene = "Splash";
+    // Played once, on a fresh save, between the splash and the first level.
+    static constexpr std::string_view kCinematicScene = "OpeningCinematic";
 
     // Registers the splash scene, and every level scene that is not registered
     // yet as a bare level (its per-level managers only), so the flow runs

@@ -80,13 +80,13 @@ PlayerUpgradePanelManager* BuildUpgradePanel(Transform* root, Transform* player)
     // The model view: a soft spotlight disc behind the player's own model.
     Image* glow =
         UiFactory::CreateImage("ModelGlow", p, ShapeSprites::Get(Shape::Circle), Hex(0x3b5cc4, 0.9f));
-    glow->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(470.f), Vec2(0.f, -260.f));
+    glow->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(400.f), Vec2(0.f, -245.f), Vec2(0.5f));
     glow->raycastTarget = false;
     Image* ring = UiFactory::CreateImage("ModelRing", p, ShapeSprites::Get(Shape::Ring), Hex(0x7fa2ff, 0.6f));
-    ring->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(490.f), Vec2(0.f, -260.f));
+    ring->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(420.f), Vec2(0.f, -245.f), Vec2(0.5f));
     ring->raycastTarget = false;
     Image* view = UiFactory::CreateImage("ModelView", p);
-    view->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(520.f), Vec2(0.f, -260.f));
+    view->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(480.f), Vec2(0.f, -245.f), Vec2(0.5f));
     view->raycastTarget = false;
 
     engine::GameObject* camObj = engine::GameObject::Create("UICamera", player);
@@ -105,13 +105,13 @@ PlayerUpgradePanelManager* BuildUpgradePanel(Transform* root, Transform* player)
     engine::RectTransform* listArea = UiFactory::CreateRect("ListArea", p);
     listArea->SetAnchors(Vec2(0.f), Vec2(1.f, 0.f));
     listArea->SetPivot(Vec2(0.5f, 0.f));
-    listArea->SetSizeDelta(Vec2(-40.f, 960.f));
-    listArea->SetAnchoredPosition(Vec2(0.f, 24.f));
+    listArea->SetSizeDelta(Vec2(-40.f, 880.f));
+    listArea->SetAnchoredPosition(Vec2(0.f, 20.f));
     engine::RectTransform* content = nullptr;
     engine::ScrollRect* scroll = UiFactory::CreateScrollView("List", listArea->transform(), &content);
     scroll->rectTransform()->Stretch();
     manager->scrollRect.Reset(scroll);
-    constexpr float kRowH = 220.f, kGap = 18.f;
+    constexpr float kRowH = 206.f, kGap = 12.f;
     content->SetSizeDelta(Vec2(0.f, 4.f * (kRowH + kGap)));
 
     int index = 0;
@@ -125,7 +125,8 @@ PlayerUpgradePanelManager* BuildUpgradePanel(Transform* root, Transform* player)
 
         Image* card = UiFactory::CreatePanel(kind, content->transform(), Hex(0x2b3b68));
         card->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(880.f, kRowH),
-                                     Vec2(0.f, -kRowH / 2.f - static_cast<float>(index) * (kRowH + kGap)));
+                                     Vec2(0.f, -kRowH / 2.f - static_cast<float>(index) * (kRowH + kGap)),
+                                     Vec2(0.5f));
         card->raycastTarget = false;
         Transform* c = card->transform();
         IconBadge(c, look.icon, look.tint, Vec2(100.f, 0.f), 150.f);
@@ -185,10 +186,10 @@ struct WeaponLook {
 // In WeaponType order.
 const WeaponLook kWeaponLooks[] = {
     {"STAR BLASTER", "Reliable all-rounder", Icon::Star, Hex(0x4fb3ff)},
-    {"NEBULA CANNON", "Slow, heavy blasts", Icon::Bomb, Hex(0xff7a45)},
+    {"NEBULA CANNON", "Slow, crushing blasts", Icon::Bomb, Hex(0xff7a45)},
     {"QUANTUM DISRUPTOR", "Rapid twin shots", Icon::Bolt, Hex(0x45e0c8)},
-    {"PULSAR DESTABILIZER", "Hits from afar", Icon::Crosshairs, Hex(0xc07cff)},
-    {"ANTIMATTER ANNIHILATOR", "Devastating and far", Icon::Fire, Hex(0xff4f8b)},
+    {"PULSAR DESTABILIZER", "Hits hard from afar", Icon::Crosshairs, Hex(0xc07cff)},
+    {"ANTIMATTER ANNIHILATOR", "Fast, huge hits", Icon::Fire, Hex(0xff4f8b)},
 };
 
 struct StatRow {
@@ -197,15 +198,16 @@ struct StatRow {
     Image* fill;
 };
 
+// One stat line of a weapon card: caption, bar, value now, and the gain of the next level.
 StatRow BuildStat(Transform* card, const char* name, float y, const Color& tint, Text** captionOut) {
     Text* caption =
         Label(card, std::string(name) + "Caption", name, 30.f, Hex(0x9fb0e0), TextAnchor::MiddleLeft);
-    caption->rectTransform()->Place(Vec2(0.f, 1.f), Vec2(200.f, 44.f), Vec2(200.f, y), Vec2(0.f, 0.5f));
+    caption->rectTransform()->Place(Vec2(0.f, 1.f), Vec2(190.f, 44.f), Vec2(200.f, y), Vec2(0.f, 0.5f));
     if (captionOut) *captionOut = caption;
     Image* back = UiFactory::CreatePanel(std::string(name) + "Bar", card, Hex(0x17224a));
     back->pixelsPerUnitMultiplier = 4.f;
     back->raycastTarget = false;
-    back->rectTransform()->Place(Vec2(0.f, 1.f), Vec2(250.f, 30.f), Vec2(400.f, y), Vec2(0.f, 0.5f));
+    back->rectTransform()->Place(Vec2(0.f, 1.f), Vec2(220.f, 30.f), Vec2(395.f, y), Vec2(0.f, 0.5f));
     Image* fill = UiFactory::CreateImage(std::string(name) + "Fill", back->transform(), nullptr, tint,
                                          engine::ImageType::Filled);
     fill->fillMethod = engine::FillMethod::Horizontal;
@@ -215,9 +217,13 @@ StatRow BuildStat(Transform* card, const char* name, float y, const Color& tint,
     fill->rectTransform()->SetOffsetMin(Vec2(4.f));
     fill->rectTransform()->SetOffsetMax(Vec2(-4.f));
     Text* first = Label(card, std::string(name) + "First", "", 34.f, Color(1.f), TextAnchor::MiddleLeft);
-    first->rectTransform()->Place(Vec2(0.f, 1.f), Vec2(100.f, 44.f), Vec2(664.f, y), Vec2(0.f, 0.5f));
+    first->bestFit = true;
+    first->minFontSize = 28.f;
+    first->rectTransform()->Place(Vec2(0.f, 1.f), Vec2(92.f, 44.f), Vec2(630.f, y), Vec2(0.f, 0.5f));
     Text* second = Label(card, std::string(name) + "Second", "", 34.f, Hex(0x9fe870), TextAnchor::MiddleLeft);
-    second->rectTransform()->Place(Vec2(0.f, 1.f), Vec2(110.f, 44.f), Vec2(770.f, y), Vec2(0.f, 0.5f));
+    second->bestFit = true;
+    second->minFontSize = 28.f;
+    second->rectTransform()->Place(Vec2(0.f, 1.f), Vec2(110.f, 44.f), Vec2(752.f, y), Vec2(0.f, 0.5f));
     return {first, second, fill};
 }
 
@@ -243,7 +249,7 @@ PlayerWeaponPanelManager* BuildWeaponPanel(Transform* root) {
     engine::ScrollRect* scroll = UiFactory::CreateScrollView("List", listArea->transform(), &content);
     scroll->rectTransform()->Stretch();
     manager->scrollRect.Reset(scroll);
-    constexpr float kCardH = 330.f, kGap = 20.f;
+    constexpr float kCardH = 356.f, kGap = 18.f;
     content->SetSizeDelta(Vec2(0.f, 5.f * (kCardH + kGap)));
 
     for (int i = 0; i < 5; ++i) {
@@ -254,7 +260,8 @@ PlayerWeaponPanelManager* BuildWeaponPanel(Transform* root) {
 
         Image* card = UiFactory::CreatePanel(kind, content->transform(), Hex(0x2b3b68));
         card->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(880.f, kCardH),
-                                     Vec2(0.f, -kCardH / 2.f - static_cast<float>(i) * (kCardH + kGap)));
+                                     Vec2(0.f, -kCardH / 2.f - static_cast<float>(i) * (kCardH + kGap)),
+                                     Vec2(0.5f));
         // Tapping a card equips its weapon (when owned).
         auto* select = card->gameObject()->AddComponent<engine::Button>();
         select->onClick.AddListener([ref = engine::Ref<PlayerWeaponPanelManager>(manager), i] {
@@ -274,43 +281,52 @@ PlayerWeaponPanelManager* BuildWeaponPanel(Transform* root) {
         selected->raycastTarget = false;
         Image* tag = UiFactory::CreatePanel("EquippedTag", selected->transform(), Hex(0x26c400));
         tag->raycastTarget = false;
-        tag->rectTransform()->Place(Vec2(1.f, 1.f), Vec2(230.f, 56.f), Vec2(-135.f, -44.f));
+        tag->rectTransform()->Place(Vec2(0.f, 1.f), Vec2(176.f, 52.f), Vec2(100.f, -252.f), Vec2(0.5f));
         Text* tagText = Label(tag->transform(), "Text", "EQUIPPED", 30.f, Color(1.f));
+        tagText->bestFit = true;
         tagText->rectTransform()->Stretch();
+        tagText->rectTransform()->SetOffsetMin(Vec2(8.f, 0.f));
+        tagText->rectTransform()->SetOffsetMax(Vec2(-8.f, 0.f));
         selected->gameObject()->SetActive(false);
         row.SelectedObject.Reset(selected->gameObject());
         Mark(selected, EnumType::PlayerWeaponPanelUIMarkerType,
              static_cast<int>(PlayerWeaponPanelUIMarkerType::SELECTED_OBJECT));
 
-        IconBadge(c, look.icon, look.tint, Vec2(100.f, 40.f), 150.f);
+        IconBadge(c, look.icon, look.tint, Vec2(100.f, kCardH / 2.f - 110.f), 150.f);
         Text* name = Label(c, "Name", look.title, 44.f, Color(1.f), TextAnchor::MiddleLeft);
         name->bestFit = true;
         name->minFontSize = 30.f;
-        name->rectTransform()->Place(Vec2(0.f, 1.f), Vec2(420.f, 60.f), Vec2(200.f, -44.f), Vec2(0.f, 0.5f));
+        name->rectTransform()->Place(Vec2(0.f, 1.f), Vec2(410.f, 60.f), Vec2(200.f, -52.f), Vec2(0.f, 0.5f));
         Text* caption = Label(c, "Caption", look.caption, 30.f, Hex(0x9fb0e0), TextAnchor::MiddleLeft);
-        caption->rectTransform()->Place(Vec2(0.f, 1.f), Vec2(420.f, 40.f), Vec2(200.f, -92.f),
+        caption->rectTransform()->Place(Vec2(0.f, 1.f), Vec2(410.f, 40.f), Vec2(200.f, -100.f),
                                         Vec2(0.f, 0.5f));
 
+        constexpr float kDamageY = -190.f;
         Text* damageCaption = nullptr;
-        StatRow dmg = BuildStat(c, "DAMAGE", -150.f, Hex(0xff6b6b), &damageCaption);
-        StatRow rate = BuildStat(c, "FIRE RATE", -204.f, Hex(0xffc83d), nullptr);
-        StatRow range = BuildStat(c, "RANGE", -258.f, Hex(0x4fd1c5), nullptr);
+        StatRow dmg = BuildStat(c, "DAMAGE", kDamageY, Hex(0xff6b6b), &damageCaption);
+        StatRow rate = BuildStat(c, "FIRE RATE", kDamageY - 56.f, Hex(0xffc83d), nullptr);
+        StatRow range = BuildStat(c, "RANGE", kDamageY - 112.f, Hex(0x4fd1c5), nullptr);
+        // Damage shows now > next; the arrow and the next figure appear once the weapon is owned.
         Text* arrow = Label(c, "DamageArrow", ">", 34.f, Hex(0x9fe870));
-        arrow->rectTransform()->Place(Vec2(0.f, 1.f), Vec2(30.f, 44.f), Vec2(752.f, -150.f));
-        dmg.second->rectTransform()->SetAnchoredPosition(Vec2(772.f, -150.f));
+        arrow->rectTransform()->Place(Vec2(0.f, 1.f), Vec2(30.f, 44.f), Vec2(737.f, kDamageY), Vec2(0.5f));
+        dmg.second->rectTransform()->SetAnchoredPosition(Vec2(756.f, kDamageY));
+        dmg.second->rectTransform()->SetSizeDelta(Vec2(106.f, 44.f));
+        arrow->gameObject()->SetActive(false);
+        dmg.second->gameObject()->SetActive(false);
         Text* maxText = Label(c, "DamageMax", "", 34.f, Hex(0xffd75e), TextAnchor::MiddleLeft);
-        maxText->rectTransform()->Place(Vec2(0.f, 1.f), Vec2(200.f, 44.f), Vec2(664.f, -150.f),
+        maxText->bestFit = true;
+        maxText->rectTransform()->Place(Vec2(0.f, 1.f), Vec2(92.f, 44.f), Vec2(630.f, kDamageY),
                                         Vec2(0.f, 0.5f));
         maxText->gameObject()->SetActive(false);
-        Text* unlockInfo = Label(c, "DamageUnlockInfo", "", 30.f, Hex(0x9fb0e0), TextAnchor::MiddleLeft);
-        unlockInfo->rectTransform()->Place(Vec2(0.f, 1.f), Vec2(220.f, 44.f), Vec2(664.f, -150.f),
+        Text* unlockInfo =
+            Label(c, "DamageUnlockInfo", "LOCKED", 28.f, Hex(0x9fb0e0), TextAnchor::MiddleLeft);
+        unlockInfo->rectTransform()->Place(Vec2(0.f, 1.f), Vec2(120.f, 44.f), Vec2(740.f, kDamageY),
                                            Vec2(0.f, 0.5f));
-        unlockInfo->gameObject()->SetActive(false);
 
         PriceButton unlock = BuildPriceButton(c, "Unlock", Hex(0xff9a3c), Vec2(240.f, 124.f), Vec2(1.f, 1.f),
-                                              Vec2(-140.f, -100.f), Icon::Lock);
+                                              Vec2(-140.f, -86.f), Icon::Lock);
         PriceButton upgrade = BuildPriceButton(c, "Upgrade", Hex(0x39c65a), Vec2(240.f, 124.f),
-                                               Vec2(1.f, 1.f), Vec2(-140.f, -100.f), Icon::ArrowUp);
+                                               Vec2(1.f, 1.f), Vec2(-140.f, -86.f), Icon::ArrowUp);
         unlock.button->onClick.AddListener([ref = engine::Ref<PlayerWeaponPanelManager>(manager), i] {
             if (auto* m = ref.Get()) m->BuyWeapon(i);
         });

@@ -329,8 +329,8 @@ void BaseLevelScene::Build(PlanetType planetType) {
                          hud};
     BaseLevelEconomy::Build(ctx);
     BaseLevelAreas::Build(ctx);
-    TutorialPrefabs::Build(LevelType::BASE);
     BaseLevelFlow(player.root->transform(), hud);
+    TutorialPrefabs::Build(LevelType::BASE);
 }
 
 const BaseLevelLayout& BaseLevelLayout::For(::PlanetType planet) {

@@ -34,6 +34,8 @@ class SurvivorLevelScene {
 public:
     static void Register(engine::SceneManager& scenes);
     // planetNumber 1 or 2; the data asset is "SurvivorLevel_<planetNumber>".
-    static void Build(engine::Scene& scene, int planetNumber);
+    // withEnemies false leaves out the aliens, meteors and bosses (tests of the
+    // player's own run place their own targets).
+    static void Build(engine::Scene& scene, int planetNumber, bool withEnemies = true);
     static std::string_view DataName(int planetNumber);
 };

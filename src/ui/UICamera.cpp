@@ -29,6 +29,6 @@ void UICamera::OnEnable() {
     const engine::Vec3 up = s->up();
     const engine::Vec3 fwd = model->forward();
     const engine::Vec3 target = s->position() + up * viewHeight;
-    transform()->SetPosition(target + fwd * viewDistance + up * 0.7f);
+    transform()->SetPosition(target + fwd * viewDistance + up * 0.45f);
     transform()->SetRotation(engine::math::LookRotation(target - transform()->position(), up));
 }

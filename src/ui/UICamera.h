@@ -25,8 +25,8 @@ public:
     // What the camera looks at: it stands in front of the subject's model each time it
     // is switched on, so the model faces the player whichever way it walked.
     engine::Ref<engine::Transform> subject;
-    float viewDistance = 3.6f;
-    float viewHeight = -0.05f;
+    float viewDistance = 3.4f;
+    float viewHeight = -0.2f;
 
     void OnEnable() override;
 

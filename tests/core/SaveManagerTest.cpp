@@ -66,6 +66,32 @@ TEST_F(SaveManagerTest, EverySaveKeepsThePreviousFileAsBackup) {
     EXPECT_FALSE(std::filesystem::exists(dataPath / "GameData.txt.tmp"));
 }
 
+// Some file systems refuse hard links: the backup is then a copy.
+TEST_F(SaveManagerTest, BackupIsCopiedWhereHardLinksAreRefused) {
+    data().money = 1.f;
+    ASSERT_TRUE(SaveManager::SaveData(data()));
+    const std::string first = ReadText(SaveFile());
+    InjectFault(engine::Storage::Step::LinkBackup, EPERM);
+    data().money = 2.f;
+    EXPECT_TRUE(SaveManager::SaveData(data()));
+    ClearFault();
+    EXPECT_EQ(ReadText(Backup()), first);
+    EXPECT_NE(ReadText(SaveFile()).find("\"money\":2}"), std::string::npos);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(warnings.empty());
+
+    // A backup that cannot be made at all does not stop the save; it is said once.
+    InjectFault(engine::Storage::Step::ReplaceBackup, EIO);
+    data().money = 3.f;
+    EXPECT_TRUE(SaveManager::SaveData(data()));
+    ClearFault();
+    EXPECT_NE(ReadText(SaveFile()).find("\"money\":3}"), std::string::npos);
+    EXPECT_EQ(ReadText(Backup()), first);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("no backup kept"), std::string::npos) << warnings[0];
+    EXPECT_FALSE(std::filesystem::exists(dataPath / "GameData.txt.bak.tmp"));
+}
+
 TEST_F(SaveManagerTest, OlderFileWithFewerKeysAndShorterListsAndUnknownKeys) {
     WriteText(SaveFile(),
               R"({"money":250.5,"bossSaveData":[{"bossType":0,"isDefeated":true}],"retired":true})");

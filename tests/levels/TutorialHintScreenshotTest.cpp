@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/GameStartup.h"
+#include "core/EventManager.h"
+#include "ui/TutorialManager.h"
 #include "levels/BaseLevelScene.h"
 #include "levels/prefabs/PlayerBasePrefab.h"
 #include "platform/physics/Rigidbody.h"
@@ -72,6 +74,17 @@ TEST_F(TutorialHintShots, JumpHintAndItsArrowShowOnAFirstStart) {
             if (c.r > 200 && c.g > 150 && c.b < 120) ++yellow;
         }
     EXPECT_GT(yellow, 20) << "no arrow over the jump pad";
+
+    // The tap that starts the level opens the walking gesture over the joystick area.
+    EventManager::openTutorial.Raise();
+    StepSeconds(0.5);
+    ASSERT_TRUE(gl.Read());
+    EXPECT_TRUE(gl.Save("tutorial_gesture.png"));
+    TutorialManager* gestures = GameObject::FindObjectOfType<TutorialManager>();
+    ASSERT_NE(gestures, nullptr);
+    TutorialPanel* walk = gestures->GetTutorialPanel(TutorialType::Joystick);
+    ASSERT_NE(walk, nullptr);
+    EXPECT_TRUE(walk->gameObject()->activeSelf());
 }
 
 }  // namespace

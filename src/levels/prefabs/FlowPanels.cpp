@@ -46,18 +46,17 @@ TapToStartPanel* BuildTapToStart(Transform* root, LevelType levelType) {
     GameObject* holder = FullScreen("TapToStartPanel", root)->gameObject();
     auto* panel = holder->AddComponent<TapToStartPanel>();
     panel->levelType = levelType;
-    // A light veil that lets every press through: the first touch may already steer.
-    Image* visual =
-        UiFactory::CreateImage("Visual", holder->transform(), nullptr, Color(0.f, 0.f, 0.f, 0.18f));
+    // A clear layer that lets every press through: the first touch may already steer.
+    Image* visual = UiFactory::CreateImage("Visual", holder->transform(), nullptr, Color(0.f, 0.f, 0.f, 0.f));
     visual->rectTransform()->Stretch();
     visual->raycastTarget = false;
     panel->panelVisual.Reset(visual->gameObject());
 
     engine::RectTransform* button = UiFactory::CreateRect("TapToStartButton", visual->transform());
-    button->Place(Vec2(0.5f), Vec2(900.f, 360.f), Vec2(0.f, -40.f));
+    button->Place(Vec2(0.5f, 0.f), Vec2(900.f, 360.f), Vec2(0.f, 110.f));
     panel->tapToStartButton.Reset(button->gameObject());
     Image* pill = UiFactory::CreatePanel("Pill", button->transform(), Hex(0x101a3a, 0.78f));
-    pill->rectTransform()->Place(Vec2(0.5f, 0.f), Vec2(760.f, 150.f), Vec2(0.f, 75.f));
+    pill->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(760.f, 150.f), Vec2(0.f, -75.f), Vec2(0.5f));
     // Pressing the button itself starts the level even before the level allows any tap.
     auto* press = pill->gameObject()->AddComponent<engine::Button>();
     press->onClick.AddListener([ref = engine::Ref<TapToStartPanel>(panel)] {
@@ -71,7 +70,7 @@ TapToStartPanel* BuildTapToStart(Transform* root, LevelType levelType) {
                                          engine::IconSprites::Get(Icon::HandPointer), Color(1.f));
     hand->preserveAspect = true;
     hand->raycastTarget = false;
-    hand->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(150.f), Vec2(150.f, -70.f));
+    hand->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(150.f), Vec2(190.f, -230.f), Vec2(0.5f));
     // A gentle pulse invites the tap.
     engine::Tweens::Scale(pill->transform(), 1.07f, 0.6f)
         .SetEase(engine::Ease::InOutSine)

@@ -1,5 +1,6 @@
 #include "levels/prefabs/PanelStyle.h"
 
+#include "core/MoneyBarText.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -109,6 +110,23 @@ PanelFrame BuildPanelFrame(Transform* root, const std::string& name, const std::
         UiFactory::CreateImage("Cross", close->transform(), ShapeSprites::Get(Shape::Cross), Color(1.f));
     cross->rectTransform()->Place(Vec2(0.5f), Vec2(64.f));
     cross->raycastTarget = false;
+
+    // The balance, on a pill above the card: what the player can spend stays in sight.
+    Image* wallet = UiFactory::CreatePanel("Wallet", p, Hex(0x101a3a, 0.92f));
+    wallet->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(400.f, 104.f), Vec2(0.f, 78.f), Vec2(0.5f));
+    wallet->raycastTarget = false;
+    Image* coin = UiFactory::CreateImage("Coin", wallet->transform(),
+                                         engine::IconSprites::Get(engine::Icon::Money), Hex(0xffd43f));
+    coin->preserveAspect = true;
+    coin->raycastTarget = false;
+    coin->rectTransform()->Place(Vec2(0.f, 0.5f), Vec2(64.f), Vec2(62.f, 0.f));
+    Text* balance = Label(wallet->transform(), "Balance", "0", 56.f, Color(1.f));
+    balance->bestFit = true;
+    balance->minFontSize = 32.f;
+    balance->rectTransform()->Stretch();
+    balance->rectTransform()->SetOffsetMin(Vec2(104.f, 6.f));
+    balance->rectTransform()->SetOffsetMax(Vec2(-24.f, -6.f));
+    balance->gameObject()->AddComponent<vantro::MoneyKit::MoneyBarText>()->moneyText.Reset(balance);
 
     engine::RectTransform* body = UiFactory::CreateRect("Body", p);
     body->Stretch();

@@ -142,25 +142,25 @@ void BuildGesturePanels(engine::Transform* root, const TutorialSettings& setting
     for (const TutorialGestureSettings& g : settings.gestures) {
         RectTransform* panelRect =
             UiFactory::CreateRect(std::string("Gesture_") + std::string(EnumName(g.type)), root);
-        panelRect->Place(Vec2(0.5f, 0.f), Vec2(700.f, 420.f), Vec2(0.f, 560.f));
+        panelRect->Place(Vec2(0.5f, 0.f), Vec2(700.f, 460.f), Vec2(0.f, 260.f));
         GameObject* panel = panelRect->gameObject();
         panel->AddComponent<TutorialPanel>()->type = g.type;
         // Presses go to the joystick underneath: the panel only shows the gesture.
         engine::Image* track = UiFactory::CreateImage("Track", panel->transform(),
                                                       engine::ShapeSprites::Get(engine::Shape::Ring),
                                                       Color(1.f, 1.f, 1.f, 0.35f));
-        RectTransform::Of(track->gameObject())->Place(Vec2(0.5f, 0.62f), Vec2(260.f, 260.f));
+        RectTransform::Of(track->gameObject())->Place(Vec2(0.5f, 0.66f), Vec2(260.f, 260.f));
         track->raycastTarget = false;
         engine::Image* hand = UiFactory::CreateImage("Hand", panel->transform(),
                                                      engine::IconSprites::Get(engine::Icon::HandPointer),
                                                      Color(1.f, 1.f, 1.f, 0.95f));
         RectTransform::Of(hand->gameObject())
-            ->Place(Vec2(0.5f, 0.62f), Vec2(150.f, 150.f), Vec2(-55.f, -45.f));
+            ->Place(Vec2(0.5f, 0.66f), Vec2(150.f, 150.f), Vec2(-55.f, -45.f));
         hand->raycastTarget = false;
         AnimateHand(hand->transform(), g.type);
         engine::Text* caption =
             UiFactory::CreateText("Caption", panel->transform(), g.caption, 50.f, Color(1.f));
-        RectTransform::Of(caption->gameObject())->Place(Vec2(0.5f, 0.f), Vec2(700.f, 90.f), Vec2(0.f, 50.f));
+        RectTransform::Of(caption->gameObject())->Place(Vec2(0.5f, 0.f), Vec2(700.f, 90.f), Vec2(0.f, 20.f));
         caption->outlineWidth = 3.f;
         caption->outlineColor = Color(0.03f, 0.04f, 0.12f, 0.9f);
         caption->raycastTarget = false;

@@ -9,8 +9,30 @@
 
 namespace engine {
 namespace {
+
+// A snapshot of an object's children, taken because hooks may reparent them
+// while the tree is walked; small families stay off the heap, so lending a
+// pooled object out and taking it back allocates nothing.
+class ChildSnapshot {
+public:
+    explicit ChildSnapshot(const std::vector<Transform*>& children) : size_(children.size()) {
+        if (size_ <= kInline) {
+            std::copy(children.begin(), children.end(), inline_);
+        } else {
+            heap_ = children;
+        }
+    }
+    Transform* const* begin() const { return size_ <= kInline ? inline_ : heap_.data(); }
+    Transform* const* end() const { return begin() + size_; }
+
+private:
+    static constexpr size_t kInline = 16;
+    size_t size_;
+    Transform* inline_[kInline];
+    std::vector<Transform*> heap_;
+};
 Runtime* g_current = nullptr;
-}
+}  // namespace
 
 Runtime* Runtime::Current() {
     return g_current;
@@ -206,7 +228,7 @@ void Runtime::ActivateTree(GameObject& go) {
         if (!go.activeInHierarchy_) return;  // a hook deactivated it again
         EnableComponent(*go.components_[i]);
     }
-    std::vector<Transform*> kids = go.transform_->children();
+    const ChildSnapshot kids(go.transform_->children());
     for (Transform* t : kids) {
         if (!go.activeInHierarchy_) return;
         GameObject* child = t->gameObject();
@@ -219,7 +241,7 @@ void Runtime::DeactivateTree(GameObject& go) {
     go.activeInHierarchy_ = false;
     for (size_t i = 0; i < go.components_.size(); ++i) DisableComponent(*go.components_[i]);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnObjectDeactivated(go);
-    std::vector<Transform*> kids = go.transform_->children();
+    const ChildSnapshot kids(go.transform_->children());
     for (Transform* t : kids) {
         GameObject* child = t->gameObject();
         if (t->parent() == go.transform_ && child->activeInHierarchy_) DeactivateTree(*child);

@@ -132,8 +132,8 @@ bool KeepBackup(const fs::path& path, const fs::path& backup, std::string& warni
         return false;
     };
     int e = Fault(Storage::Step::LinkBackup);
-    if (e == 0 && ::link(path.c_str(), temp.c_str()) != 0) {
-        e = errno;
+    if (e == 0 && ::link(path.c_str(), temp.c_str()) != 0) e = errno;
+    if (e != 0) {
         if (e == EXDEV || e == EPERM || e == ENOTSUP || e == EMLINK || e == ENOSYS) {
             // File systems without hard links: a synced copy instead.
             std::string text, error;

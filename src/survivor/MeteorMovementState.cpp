@@ -1,0 +1,7 @@
+#include "survivor/MeteorMovementState.h"
+
+#include "survivor/MeteorStateMachine.h"
+
+void MeteorMovementState::Execute() {
+    m_Controller.IdleRotate();
+}
