@@ -1,9 +1,23 @@
 #include "app/App.h"
 
+#include <SDL.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppIcon.h"
 #include "app/AppOptions.h"
 #include "app/DesktopShell.h"
 #include "app/GameStartup.h"
 #include "app/HeadlessRunner.h"
+#include "app/InputDriver.h"
+#include "app/RunInvariants.h"
+#include "app/SessionSaves.h"
+#include "core/Haptic.h"
+#include "core/GlobalData.h"
+#include "core/SaveManager.h"
 #include "platform/input/GamepadRumble.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInput.h"
@@ -13,6 +27,28 @@
 #include "platform/scene/Runtime.h"
 
 namespace om {
+namespace {
+
+// One line a soak script can read: "soak: seed N ok ..." or "soak: seed N FAILED: ...".
+bool ReportInvariants(const RunInvariants& invariants, unsigned long long seed) {
+    ::GameData* data = vantro::GlobalData::GameData();
+    std::vector<std::string> broken;
+    if (!SaveManager::HasLoaded(*data))
+        broken.push_back("the save file was never loaded (the run ended before the splash)");
+    else
+        broken = invariants.Check(*data);
+    if (broken.empty()) {
+        std::printf("soak: seed %llu ok (money %.2f, %d error lines)\n", seed,
+                    static_cast<double>(data->money), invariants.errorLines());
+        return true;
+    }
+    std::string all;
+    for (const std::string& b : broken) all += (all.empty() ? "" : "; ") + b;
+    std::printf("soak: seed %llu FAILED: %s\n", seed, all.c_str());
+    return false;
+}
+
+}  // namespace
 
 int RunApp(int argc, char** argv) {
     AppOptions o;
@@ -21,6 +57,16 @@ int RunApp(int argc, char** argv) {
         AppOptions::PrintHelp();
         return 0;
     }
+    if (o.NeedsDisplay() && !AppOptions::HasDisplay()) {
+        // An invisible window would run forever and look hung.
+        std::fprintf(stderr,
+                     "orbit-miners: no display to show the game on (DISPLAY and WAYLAND_DISPLAY are unset); "
+                     "run with --headless or --screenshot FILE\n");
+        return 1;
+    }
+    // Without a display, a screenshot renders offscreen at once: probing the desktop drivers first
+    // only fails with alarming lines (XDG_RUNTIME_DIR and the like).
+    if (!o.screenshot.empty() && !AppOptions::HasDisplay()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     engine::RuntimeSettings settings;
     settings.seed = o.seed;
     engine::Runtime runtime(settings);
@@ -34,8 +80,19 @@ int RunApp(int argc, char** argv) {
         ~Uninstall() { engine::AnalyticsSink::Install(nullptr); }
     } uninstall;
 
-    if (o.headless && o.screenshot.empty())
-        return HeadlessRunner::Run(runtime, frames < 0 ? 600 : frames, dt);
+    if (o.headless && o.screenshot.empty()) {
+        std::unique_ptr<InputDriver> driver;
+        if (!o.input.empty()) driver = InputDriver::Create(o.input, o.seed);
+        RunInvariants invariants;
+        if (o.check) invariants.Watch();
+        int code = HeadlessRunner::Run(runtime, frames < 0 ? 600 : frames, dt, driver.get());
+        SessionSaves::Save("quit");
+        if (o.check) {
+            invariants.Unwatch();
+            code = ReportInvariants(invariants, o.seed) ? code : 3;
+        }
+        return code;
+    }
     if (o.headless) engine::Log::Warn("orbit-miners: --screenshot needs rendering; ignoring --headless");
 
     DesktopShell shell(runtime);
@@ -47,19 +104,26 @@ int RunApp(int argc, char** argv) {
         engine::Log::Error("orbit-miners: no window could be opened (try --headless)");
         return 1;
     }
+    const std::vector<std::uint8_t> icon = DrawAppIcon(64);
+    shell.window()->SetIcon(icon.data(), 64);
     // The window's events become the runtime's input (pointer, touch, keys, gamepad).
     engine::SdlInput sdlInput(runtime.GetOrAddSystem<engine::InputSystem>());
     shell.window()->AddListener([&sdlInput](const SDL_Event& e) { sdlInput.HandleEvent(e); });
     // Haptic patterns play as rumble on a connected gamepad.
     engine::GamepadRumble rumble(sdlInput);
     engine::HapticsBackend::Install(&rumble);
+    // The record's haptics switch reaches the backend that really plays.
+    vantro::HapticKit::Haptic::InitializeHaptic();
 
     DesktopShell::LoopOptions loop;
     loop.frames = frames;
     loop.screenshot = o.screenshot;
     loop.fixedStep = !o.screenshot.empty();
     loop.dt = dt;
+    loop.onLeave = [] { SessionSaves::Save("the window lost focus"); };
     const int code = shell.Run(loop);
+    // The quit handlers have run inside Run: the record holds everything now.
+    SessionSaves::Save("quit");
     engine::HapticsBackend::Install(nullptr);
     return code;
 }

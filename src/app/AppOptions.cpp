@@ -1,8 +1,15 @@
 #include "app/AppOptions.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+
+#include "core/CoreScenes.h"
+#include "core/EnumName.h"
+#include "core/GameEnums.h"
 
 namespace om {
 
@@ -18,8 +25,32 @@ void AppOptions::PrintHelp() {
         "  --screenshot FILE   write the last frame as PNG (fixed 1/60 s frames; 60 unless --frames)\n"
         "  --size WxH          window size in points (default 540x960)\n"
         "  --fullscreen        start fullscreen (F11 toggles)\n"
-        "  --scene NAME        open this scene instead of the splash (BaseLevel_1, ...)\n");
+        "  --scene NAME        open this scene instead of the splash; the save is loaded as at a normal "
+        "start\n"
+        "                      scenes: %s\n"
+        "  --input NAME        headless runs: play with this input driver (scripted)\n"
+        "  --check             headless runs: check the progress invariants at the end (exit 3 if broken)\n",
+        SceneNames().c_str());
 }
+
+std::string AppOptions::SceneNames() {
+    std::string names(CoreScenes::kSplashScene);
+    for (const auto& level : EnumValues<LevelNames>()) names.append(", ").append(level.name);
+    return names;
+}
+
+namespace {
+// Whole decimal numbers only: no sign, no spaces, nothing after, nothing out of range.
+bool ParseCount(const char* v, unsigned long long max, unsigned long long& out) {
+    if (*v < '0' || *v > '9') return false;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long n = std::strtoull(v, &end, 10);
+    if (errno == ERANGE || !end || *end != '\0' || n > max) return false;
+    out = n;
+    return true;
+}
+}  // namespace
 
 bool AppOptions::Parse(int argc, char** argv, AppOptions& o) {
     for (int i = 1; i < argc; ++i) {
@@ -36,8 +67,12 @@ bool AppOptions::Parse(int argc, char** argv, AppOptions& o) {
             o.fullscreen = true;
             continue;
         }
+        if (a == "--check") {
+            o.check = true;
+            continue;
+        }
         const bool takesValue = a == "--frames" || a == "--seconds" || a == "--seed" || a == "--data-dir" ||
-                                a == "--screenshot" || a == "--size" || a == "--scene";
+                                a == "--screenshot" || a == "--size" || a == "--scene" || a == "--input";
         if (!takesValue) {
             std::fprintf(stderr, "orbit-miners: unknown option %s (see --help)\n", argv[i]);
             return false;
@@ -51,6 +86,9 @@ bool AppOptions::Parse(int argc, char** argv, AppOptions& o) {
         bool ok = true;
         if (a == "--data-dir") {
             o.dataDir = v;
+        } else if (a == "--input") {
+            o.input = v;
+            ok = o.input == "scripted";
         } else if (a == "--scene") {
             o.scene = v;
             ok = !o.scene.empty();
@@ -58,14 +96,19 @@ bool AppOptions::Parse(int argc, char** argv, AppOptions& o) {
             o.screenshot = v;
             ok = !o.screenshot.empty();
         } else if (a == "--frames") {
-            o.frames = std::strtoll(v, &end, 10);
-            ok = end && *end == '\0' && o.frames >= 0;
+            unsigned long long n = 0;
+            ok = ParseCount(v, static_cast<unsigned long long>(kMaxFrames), n);
+            o.frames = static_cast<long long>(n);
         } else if (a == "--seconds") {
+            errno = 0;
             o.seconds = std::strtod(v, &end);
-            ok = end && *end == '\0' && o.seconds >= 0.0;
+            // "inf", "nan" and values past the frame limit would run a default instead of what was asked.
+            ok = end != v && *end == '\0' && errno != ERANGE && std::isfinite(o.seconds) &&
+                 o.seconds >= 0.0 && o.seconds <= kMaxSeconds;
         } else if (a == "--seed") {
-            o.seed = std::strtoull(v, &end, 10);
-            ok = end && *end == '\0';
+            unsigned long long n = 0;
+            ok = ParseCount(v, ~0ull, n);
+            o.seed = n;
         } else if (a == "--size") {
             long w = std::strtol(v, &end, 10);
             long h = 0;
@@ -85,9 +128,29 @@ bool AppOptions::Parse(int argc, char** argv, AppOptions& o) {
     return true;
 }
 
+bool AppOptions::HasDisplay() {
+    const auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && *driver) {
+        const std::string_view d(driver);
+        if (d == "offscreen" || d == "dummy") return false;
+    }
+#if defined(__linux__) || defined(__FreeBSD__)
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+#else
+    (void)set;
+    return true;
+#endif
+}
+
 long long AppOptions::FrameBudget(float dt) const {
     if (frames >= 0) return frames;
-    if (seconds >= 0.0) return static_cast<long long>(seconds / static_cast<double>(dt) + 0.5);
+    if (seconds >= 0.0) {
+        const double n = seconds / static_cast<double>(dt) + 0.5;
+        return n >= static_cast<double>(kMaxFrames) ? kMaxFrames : static_cast<long long>(n);
+    }
     return screenshot.empty() ? -1 : 60;
 }
 

@@ -5,6 +5,10 @@
 namespace om {
 
 struct AppOptions {
+    // Longest run the command line accepts: far beyond any real session (about 500 years of frames).
+    static constexpr long long kMaxFrames = 1'000'000'000'000LL;
+    static constexpr double kMaxSeconds = static_cast<double>(kMaxFrames) / 60.0;
+
     bool headless = false;
     bool help = false;
     long long frames = -1;  // stop after this many frames (-1: run until quit)
@@ -15,11 +19,20 @@ struct AppOptions {
     int width = 540;
     int height = 960;
     bool fullscreen = false;
-    std::string scene;  // open this scene instead of the splash (development)
+    std::string scene;   // open this scene instead of the splash (development)
+    std::string input;   // headless input driver ("scripted"); empty: no input
+    bool check = false;  // check the progress invariants after a headless run
 
     // Prints the reason to stderr and returns false on a bad command line.
     static bool Parse(int argc, char** argv, AppOptions& out);
     static void PrintHelp();
+    // The scenes --scene accepts, comma-separated.
+    static std::string SceneNames();
+    // An interactive run (no --headless, no --screenshot) needs a display to show its window on.
+    bool NeedsDisplay() const { return !headless && screenshot.empty(); }
+    // Whether this environment has a display a window can appear on (DISPLAY or WAYLAND_DISPLAY,
+    // and no offscreen or dummy video driver forced).
+    static bool HasDisplay();
     // Frames to run: --frames, else --seconds at dt, else -1 (until quit);
     // a screenshot run without either renders 60 frames.
     long long FrameBudget(float dt) const;

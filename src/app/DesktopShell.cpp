@@ -59,7 +59,12 @@ int DesktopShell::Run(const LoopOptions& o) {
     auto last = Clock::now();
     auto nextFrame = last;
     long long frame = 0;
+    bool wasPaused = false;
     while (window_->PollEvents() && !runtime_.IsQuitting()) {
+        if (window_->paused() != wasPaused) {
+            wasPaused = window_->paused();
+            if (wasPaused && o.onLeave) o.onLeave();
+        }
         if (window_->paused() && !o.fixedStep) {
             // Nothing advances while the player is away; resume without a time jump.
             window_->WaitEvents(100);

@@ -2,6 +2,7 @@
 // The desktop shell: a window with the GL renderer attached to a runtime, and
 // the windowed main loop (real frame time, frame cap, pause while unfocused,
 // clean quit). Screenshot runs step fixed 1/60 s frames so they repeat exactly.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,8 @@ public:
         std::string screenshot;  // written from the last frame
         bool fixedStep = false;  // step `dt` every frame instead of the measured time
         float dt = 1.f / 60.f;
+        // Called once each time the window loses focus or is minimised.
+        std::function<void()> onLeave;
     };
     // Runs the loop, then the runtime's quit hooks. Returns the exit code
     // (1 when the screenshot could not be written).

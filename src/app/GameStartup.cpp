@@ -1,6 +1,10 @@
 #include "app/GameStartup.h"
 
+#include "app/AppOptions.h"
 #include "core/CoreScenes.h"
+#include "core/GlobalData.h"
+#include "core/Haptic.h"
+#include "core/SaveManager.h"
 #include "core/FrameRateInitializer.h"
 #include "core/PostProcessingInitializer.h"
 #include "core/ShadowInitializer.h"
@@ -11,9 +15,19 @@
 #include "levels/SurvivorLevelScene.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Runtime.h"
+#include "platform/storage/Assets.h"
 #include "platform/storage/Storage.h"
 
 namespace om {
+
+void GameStartup::LoadRecordAsAtStart() {
+    // What the splash does before the opening level: a scene opened directly must play on the
+    // player's record, or its first save would write the defaults over real progress.
+    ::GameData& data = *vantro::GlobalData::GameData();
+    SaveManager::LoadData(data);
+    vantro::HapticKit::Haptic::InitializeHaptic();
+    data.levelValue = 1;
+}
 
 void GameStartup::RegisterScenes(engine::Runtime& runtime) {
     GameLayers::Setup();
@@ -32,11 +46,18 @@ bool GameStartup::Prepare(engine::Runtime& runtime, const std::string& dataDir, 
     else
         engine::Log::Warn("data directory {} cannot be created; progress will not be saved",
                           engine::Storage::DataDir().string());
+    engine::Log::Info("orbit-miners: assets from {}", engine::Assets::Dir().string());
     RegisterScenes(runtime);
     vantro::FrameRateInitializer::Init();
     vantro::ShadowInitializer::Initialize();
     vantro::PostProcessingInitializer::Initialize();
     const std::string first = scene.empty() ? std::string(CoreScenes::kSplashScene) : scene;
+    if (!runtime.Scenes().IsRegistered(first)) {
+        engine::Log::Error("orbit-miners: no scene named \"{}\" (scenes: {})", first,
+                           AppOptions::SceneNames());
+        return false;
+    }
+    if (first != CoreScenes::kSplashScene) LoadRecordAsAtStart();
     if (!runtime.Scenes().LoadScene(first)) {
         engine::Log::Error("orbit-miners: no scene named \"{}\"", first);
         return false;

@@ -14,6 +14,8 @@ class GameStartup {
 public:
     // dataDir empty keeps the default; scene empty opens the splash.
     static bool Prepare(engine::Runtime& runtime, const std::string& dataDir, const std::string& scene);
+    // Loads the save file into the record as the splash does (scenes opened directly).
+    static void LoadRecordAsAtStart();
     // Scene registration alone (tests build runtimes of their own).
     static void RegisterScenes(engine::Runtime& runtime);
 };

@@ -16,9 +16,11 @@ std::string GameData::ToJson() const {
     return out;
 }
 
-bool GameData::FromJson(const JsonNode& node, std::string_view source) {
+bool GameData::FromJson(const JsonNode& node, std::string_view source, int* wrongTypes) {
     JsonReadContext ctx(source);
-    return ReadJsonRecord(node, *this, ctx);
+    const bool ok = ReadJsonRecord(node, *this, ctx);
+    if (wrongTypes) *wrongTypes = ctx.wrongTypeCount();
+    return ok;
 }
 
 namespace {

@@ -243,7 +243,7 @@ public:
     std::string ToJson() const;
     // Overwrites this record from a parsed JSON object (see RecordJson.h for the rules).
     // Returns false, changing nothing, when the node is not an object.
-    bool FromJson(const JsonNode& node, std::string_view source);
+    bool FromJson(const JsonNode& node, std::string_view source, int* wrongTypes = nullptr);
 
     // --- lookups by key; null (with a log line naming the key) when the record has no entry
     ::GameDataMineSettings* FindMineSettings(::PlanetType planet);

@@ -17,7 +17,7 @@ void ObjectPool::Awake() {
             engine::GameObject* copy = engine::Instantiate(record.prefab, transform());
             if (!copy) continue;
             copy->SetActive(false);
-            queue.push_back(copy);
+            queue.emplace_back(copy);
         }
     }
 }
@@ -58,15 +58,13 @@ void ObjectPool::GivePool(int id, engine::GameObject* obj) {
         engine::Log::Error(
             "ObjectPool: {} was given back to pool id {}, which does not exist; keeping it there",
             obj->name(), id);
-        it = poolDictionary.emplace(id, std::deque<engine::Ref<engine::GameObject>>{}).first;
+        it = poolDictionary.emplace(id, PoolQueue{}).first;
     }
     auto& queue = it->second;
     // Giving one object back twice would lend it to two borrowers later.
-    if (!obj->activeSelf())
-        for (const auto& waiting : queue)
-            if (waiting.Get() == obj) return;
+    if (!obj->activeSelf() && queue.Contains(obj)) return;
     obj->SetActive(false);
-    obj->BumpGeneration();
+    obj->Recycle();
     obj->transform()->SetParent(transform(), true);
     obj->transform()->SetPosition(engine::math::Zero3);
     queue.emplace_back(obj);

@@ -1,5 +1,8 @@
 #include "core/SaveManager.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -23,39 +26,80 @@ std::string UtcStamp() {
     return stamp;
 }
 
-// Renames an unreadable file out of the way so no later save replaces it.
-void MoveAside(const fs::path& path, const std::string& why) {
-    const std::string base = path.string() + ".corrupt-" + UtcStamp();
+// "<path><suffix><stamp>", numbered when that name is taken.
+fs::path DatedName(const fs::path& path, const char* suffix) {
+    const std::string base = path.string() + suffix + UtcStamp();
     fs::path target = base;
     std::error_code ec;
-    for (int i = 2; fs::exists(target, ec) && i < 1000; ++i) target = base + "-" + std::to_string(i);
-    fs::rename(path, target, ec);
-    if (ec)
-        engine::Log::Error("Save file {} is unreadable ({}) and could not be moved aside: {}", path.string(),
-                           why, ec.message());
-    else
-        engine::Log::Error("Save file {} is unreadable ({}); kept as {}", path.string(), why,
-                           target.string());
+    for (int i = 2; fs::symlink_status(target, ec).type() != fs::file_type::not_found && i < 1000; ++i)
+        target = base + "-" + std::to_string(i);
+    return target;
 }
 
-enum class ReadResult { Missing, Loaded, Unreadable };
+// Renames whatever sits at `path` out of the way so no later save replaces it.
+void MoveAside(const fs::path& path, const std::string& what) {
+    const fs::path target = DatedName(path, ".corrupt-");
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    if (ec)
+        engine::Log::Error("Save file {} {} and could not be moved aside: {}", path.string(), what,
+                           ec.message());
+    else
+        engine::Log::Error("Save file {} {}; kept as {}", path.string(), what, target.string());
+}
+
+enum class ReadResult { Missing, Loaded, Repaired, Unreadable };
 
 // Parses the whole file first, so an unreadable one leaves the record untouched.
-ReadResult ReadRecord(const fs::path& path, GameData& gameData, std::string& why) {
-    if (!engine::Storage::Exists(path)) return ReadResult::Missing;
-    std::string text;
-    if (!engine::Storage::ReadText(path, text)) {
-        why = "it cannot be read";
+// `what` says why it is unusable, as the end of "Save file X ...".
+ReadResult ReadRecord(const fs::path& path, GameData& gameData, std::string& what) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
+        what = std::string("could not be read (") + std::generic_category().message(errno) + ")";
         return ReadResult::Unreadable;
     }
-    return SaveManager::ReadFromText(text, gameData, path.filename().string(), why) ? ReadResult::Loaded
-                                                                                    : ReadResult::Unreadable;
+    if (S_ISDIR(st.st_mode)) {
+        what = "is a directory, not a file";
+        return ReadResult::Unreadable;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        what = "is not a regular file";
+        return ReadResult::Unreadable;
+    }
+    std::string text, error;
+    if (!engine::Storage::ReadText(path, text, error)) {
+        what = "could not be read (" + error + ")";
+        return ReadResult::Unreadable;
+    }
+    std::string why;
+    int repaired = 0;
+    if (!SaveManager::ReadFromText(text, gameData, path.filename().string(), why, &repaired)) {
+        what = "is corrupt (" + why + ")";
+        return ReadResult::Unreadable;
+    }
+    return repaired > 0 ? ReadResult::Repaired : ReadResult::Loaded;
+}
+
+// The file as it was, kept before any save replaces the values the load could not use.
+void KeepBeforeRepair(const fs::path& path) {
+    const fs::path target = DatedName(path, ".before-repair-");
+    std::string error;
+    if (engine::Storage::CopyFile(path, target, error))
+        engine::Log::Warn(
+            "Save: some values in {} could not be used and were left as they were; the file as it "
+            "was is kept as {}",
+            path.string(), target.string());
+    else
+        engine::Log::Error(
+            "Save: some values in {} could not be used, and a copy of it could not be kept: {}",
+            path.string(), error);
 }
 
 }  // namespace
 
 bool SaveManager::ReadFromText(std::string_view text, GameData& gameData, std::string_view source,
-                               std::string& why) {
+                               std::string& why, int* repaired) {
     if (text.size() > kMaxSaveBytes) {
         why = "larger than " + std::to_string(kMaxSaveBytes) + " bytes";
         return false;
@@ -70,7 +114,7 @@ bool SaveManager::ReadFromText(std::string_view text, GameData& gameData, std::s
         why = "its top level is not an object";
         return false;
     }
-    gameData.FromJson(node, source);
+    gameData.FromJson(node, source, repaired);
     return true;
 }
 
@@ -84,38 +128,75 @@ std::string SaveManager::BackupPath() {
 bool SaveManager::SaveData(GameData& gameData) {
     const std::string text = gameData.ToJson();
     const fs::path main = SavePath();
-    std::error_code ec;
-    if (fs::exists(main, ec)) {
-        fs::rename(main, BackupPath(), ec);
-        if (ec) engine::Log::Warn("Save: could not keep {} as the backup: {}", main.string(), ec.message());
-    }
-    if (!engine::Storage::WriteText(main, text)) {
-        engine::Log::Warn("Save: progress since the last good save is kept in memory only");
+    std::string error, warning;
+    if (!engine::Storage::ReplaceKeepingBackup(main, text, BackupPath(), error, warning)) {
+        engine::Log::Error(
+            "Save: could not write {} ({}); the previous save is kept and the progress since "
+            "then stays in memory until the next save",
+            main.string(), error);
         return false;
     }
+    if (!warning.empty()) engine::Log::Warn("Save: {} written, but {}", main.string(), warning);
     return true;
 }
 
+namespace {
+const GameData* g_loaded = nullptr;
+}
+
+bool SaveManager::HasLoaded(const GameData& gameData) {
+    return g_loaded == &gameData;
+}
+
 void SaveManager::LoadData(GameData& gameData) {
+    g_loaded = &gameData;
     const fs::path main = SavePath();
     const fs::path backup = BackupPath();
-    std::string why;
-    const ReadResult first = ReadRecord(main, gameData, why);
+    std::string what;
+    const ReadResult first = ReadRecord(main, gameData, what);
     if (first == ReadResult::Loaded) return;
-    if (first == ReadResult::Unreadable) MoveAside(main, why);
+    if (first == ReadResult::Repaired) {
+        KeepBeforeRepair(main);
+        return;
+    }
+    if (first == ReadResult::Missing) {
+        // Saves never leave the main file missing: it was deleted, so this is a new game.
+        // An older backup is the player's, though: it is kept, never replaced.
+        std::error_code ec;
+        if (fs::symlink_status(backup, ec).type() != fs::file_type::not_found) {
+            const fs::path target = DatedName(backup, "-");
+            fs::rename(backup, target, ec);
+            if (ec) {
+                // Written without rotating backups, so this start does not replace it.
+                engine::Log::Error(
+                    "Save: {} is missing, so a new game starts; the backup {} could not be kept "
+                    "aside ({})",
+                    main.string(), backup.string(), ec.message());
+                engine::Storage::WriteText(main, gameData.ToJson());
+                return;
+            }
+            engine::Log::Warn("Save: {} is missing, so a new game starts; the older backup is kept as {}",
+                              main.string(), target.string());
+        }
+        SaveData(gameData);
+        return;
+    }
 
-    switch (ReadRecord(backup, gameData, why)) {
+    MoveAside(main, what);
+    switch (ReadRecord(backup, gameData, what)) {
+        case ReadResult::Repaired:
+            KeepBeforeRepair(backup);
+            [[fallthrough]];
         case ReadResult::Loaded:
             engine::Log::Warn("Save: restored the progress from {}", backup.string());
             SaveData(gameData);
             return;
         case ReadResult::Unreadable:
-            MoveAside(backup, why);
+            MoveAside(backup, what);
             break;
         case ReadResult::Missing:
             break;
     }
-    if (first == ReadResult::Unreadable)
-        engine::Log::Warn("Save: no readable copy left; starting a new game");
+    engine::Log::Warn("Save: no readable copy left; starting a new game");
     SaveData(gameData);
 }

@@ -2,12 +2,20 @@
 // The save file "GameData.txt" in the persistent data directory: the whole
 // progress record as one compact JSON object.
 //
-// Saving keeps the previous good file as "GameData.txt.bak" (renamed, so the
-// switch is atomic) and then writes the new text atomically. Loading reads the
-// main file; when that is unreadable (not JSON, or not an object) it is moved
-// aside as "GameData.txt.corrupt-<UTC time>" with one log line, and the backup
-// is tried, then the shipped defaults. A file that merely lacks keys or holds
-// values of the wrong type is read field by field (see RecordJson.h).
+// Saving never leaves a moment without a good "GameData.txt": the new text is
+// written and synced to a temporary file, the previous file is kept as
+// "GameData.txt.bak" (a hard link, or a copy), then the temporary file is
+// renamed over the main one (see Storage::ReplaceKeepingBackup). A failed save
+// keeps the previous file, logs one line and leaves the record in memory.
+//
+// Loading reads the main file. One that cannot be used (not JSON, not an
+// object, a directory, unreadable) is moved aside as
+// "GameData.txt.corrupt-<UTC time>" with one log line, and the backup is
+// tried, then the shipped defaults. One whose values are partly of the wrong
+// type loads the rest and is first copied to "GameData.txt.before-repair-<UTC
+// time>", so nothing the player had is lost to the next save. A missing main
+// file is a new game; an older backup is then kept as "GameData.txt.bak-<UTC
+// time>", never used or deleted.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -28,9 +36,14 @@ public:
 
     // The reader behind LoadData: parses the whole text first, then overwrites
     // the record. False, leaving the record untouched and `why` set, for text
-    // that is too large, not JSON, or not a JSON object.
+    // that is too large, not JSON, or not a JSON object. `repaired` counts the
+    // values that were of the wrong type and left as they were.
     static bool ReadFromText(std::string_view text, GameData& gameData, std::string_view source,
-                             std::string& why);
+                             std::string& why, int* repaired = nullptr);
+
+    // True once LoadData has filled this record this run: before that a save
+    // would replace the player's file with the shipped defaults.
+    static bool HasLoaded(const GameData& gameData);
 
     static std::string SavePath();
     static std::string BackupPath();

@@ -172,7 +172,7 @@ BaseLevelRocket BaseLevelRocket::Build(engine::Transform* planet, engine::Transf
     // The parts label above the rocket, turned to the camera.
     engine::Canvas* canvas =
         UiFactory::CreateCanvas("RocketInfoPanel", 0, engine::CanvasRenderMode::WorldSpace);
-    canvas->dynamicPixelsPerUnit = 90.f;
+    canvas->dynamicPixelsPerUnit = 2.f;  // glyph pixels per canvas unit, not per metre
     canvas->transform()->SetParent(r.root->transform(), false);
     canvas->transform()->SetLocalPosition(Vec3(0.f, 6.6f, 0.f));
     canvas->transform()->SetLocalScale(Vec3(0.012f));

@@ -6,13 +6,22 @@
 #include "core/TAGS.h"
 #include "base/player/BaseLevelCameraController.h"
 #include "base/player/GravityAttractor.h"
+#include "base/player/PlayerSideLighting.h"
 #include "base/player/RopeBaseLevelController.h"
 #include "base/player/RopeTrailController.h"
+#include "levels/BaseLevelAreas.h"
+#include "levels/BaseLevelEconomy.h"
 #include "levels/BaseLevelRocket.h"
 #include "levels/GameLayers.h"
+#include "levels/BaseLevelPanels.h"
 #include "levels/prefabs/BaseLevelHud.h"
+#include "levels/prefabs/FlowPanels.h"
+#include "platform/ui/Text.h"
 #include "levels/prefabs/PlayerBasePrefab.h"
+#include "core/DataAssets.h"
+#include "levels/prefabs/TutorialPrefabs.h"
 #include "platform/camera/Camera.h"
+#include "platform/log/Log.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/CameraNoise.h"
 #include "platform/camera/VirtualCamera.h"
@@ -34,17 +43,15 @@ using om::levels::PlanetSpot;
 
 namespace {
 
-GameObject* SpotObject(const PlanetSpot& spot, engine::Transform* planet, float radius) {
+GameObject* SpotObject(const PlanetSpot& spot, engine::Transform* planet, float radius,
+                       const engine::Color& padColor) {
     GameObject* go = GameObject::Create("Spot_" + spot.name, planet);
     go->transform()->SetLocalPosition(spot.direction * radius);
     go->transform()->SetLocalRotation(PlanetArt::Upright(spot.direction));
     if (spot.name == "PlayerStart") return go;
     // A flat paved pad shows where the area will stand.
-    static const auto padMat = [] {
-        auto m = engine::Material::Create(engine::Color(0.80f, 0.78f, 0.70f, 1.f));
-        m->smoothness = 0.1f;
-        return m;
-    }();
+    auto padMat = engine::Material::Create(padColor);
+    padMat->smoothness = 0.1f;
     const float r = std::min(spot.clearance * 0.6f, 1.6f);
     auto pad = engine::Primitives::Cylinder(r, 0.12f, 10);
     auto* padObj = GameObject::Create("Pad", go->transform());
@@ -54,23 +61,88 @@ GameObject* SpotObject(const PlanetSpot& spot, engine::Transform* planet, float 
     return go;
 }
 
-void SetSpaceMood() {
+// A planet's look at a glance: sky, sun, ground palette and decoration.
+struct PlanetMood {
+    engine::Color skyTop, skyHorizon, skyBottom, ambientSky, ambientGround;
+    engine::Color sun;
+    float sunIntensity = 1.15f;
+    float sunYaw = -35.f;
+    engine::Color pad;
+    std::uint32_t starSeed = 2166136261u;
+    om::levels::PlanetLook look;
+};
+
+const PlanetMood& MoodOf(PlanetType planet) {
     using engine::Color;
+    static const PlanetMood green = [] {
+        PlanetMood m;
+        m.skyTop = Color(0.10f, 0.13f, 0.34f, 1.f);
+        m.skyHorizon = Color(0.45f, 0.36f, 0.66f, 1.f);
+        m.skyBottom = Color(0.18f, 0.16f, 0.40f, 1.f);
+        m.ambientSky = Color(0.72f, 0.74f, 0.92f, 1.f);
+        m.ambientGround = Color(0.40f, 0.34f, 0.46f, 1.f);
+        m.sun = Color(1.f, 0.95f, 0.86f, 1.f);
+        m.pad = Color(0.80f, 0.78f, 0.70f, 1.f);
+        m.look.rocks = 42;
+        m.look.crystalClusters = 18;
+        m.look.trees = 26;
+        m.look.bushes = 40;
+        m.look.tufts = 160;
+        return m;
+    }();
+    // The second planet: a frosty violet world under a teal dusk, with
+    // spiky blue pines, many more crystals and no flowers.
+    static const PlanetMood frost = [] {
+        PlanetMood m;
+        m.skyTop = Color(0.03f, 0.12f, 0.20f, 1.f);
+        m.skyHorizon = Color(0.16f, 0.52f, 0.58f, 1.f);
+        m.skyBottom = Color(0.05f, 0.20f, 0.28f, 1.f);
+        m.ambientSky = Color(0.70f, 0.86f, 0.92f, 1.f);
+        m.ambientGround = Color(0.36f, 0.30f, 0.48f, 1.f);
+        m.sun = Color(0.86f, 0.94f, 1.f, 1.f);
+        m.sunIntensity = 1.1f;
+        m.sunYaw = 40.f;
+        m.pad = Color(0.62f, 0.66f, 0.80f, 1.f);
+        m.starSeed = 977u;
+        auto& l = m.look;
+        l.seed = 23;
+        l.grassLow = Color(0.56f, 0.46f, 0.80f, 1.f);
+        l.grassHigh = Color(0.78f, 0.74f, 0.95f, 1.f);
+        l.sand = Color(0.90f, 0.95f, 1.f, 1.f);
+        l.rock = Color(0.36f, 0.40f, 0.58f, 1.f);
+        l.crystal = Color(0.45f, 1.f, 0.86f, 1.f);
+        l.crystalAlt = Color(1.f, 0.62f, 0.36f, 1.f);
+        l.leaves = Color(0.26f, 0.50f, 0.78f, 1.f);
+        l.flowers = Color(0.95f, 0.98f, 1.f, 1.f);
+        l.terrainNoise = 0.03f;
+        l.terrainFrequency = 3.4f;
+        l.spireTrees = true;
+        l.rocks = 30;
+        l.crystalClusters = 34;
+        l.trees = 22;
+        l.bushes = 18;
+        l.tufts = 90;
+        return m;
+    }();
+    return planet == PlanetType::PLANET_2 ? frost : green;
+}
+
+void SetSpaceMood(const PlanetMood& mood) {
     using engine::RenderSettings;
-    RenderSettings::skyTop = Color(0.10f, 0.13f, 0.34f, 1.f);
-    RenderSettings::skyHorizon = Color(0.45f, 0.36f, 0.66f, 1.f);
-    RenderSettings::skyBottom = Color(0.18f, 0.16f, 0.40f, 1.f);
-    RenderSettings::ambientSky = Color(0.72f, 0.74f, 0.92f, 1.f);
-    RenderSettings::ambientGround = Color(0.40f, 0.34f, 0.46f, 1.f);
+    RenderSettings::skyTop = mood.skyTop;
+    RenderSettings::skyHorizon = mood.skyHorizon;
+    RenderSettings::skyBottom = mood.skyBottom;
+    RenderSettings::ambientSky = mood.ambientSky;
+    RenderSettings::ambientGround = mood.ambientGround;
     RenderSettings::ambientIntensity = 0.95f;
     RenderSettings::fog = false;
     RenderSettings::shadowDistance = 40.f;
 }
 
 // A small field of stars: one merged mesh far out, unlit.
-void AddStars(engine::Transform* parent) {
+void AddStars(engine::Transform* parent, std::uint32_t seed) {
     auto stars = std::make_shared<engine::Mesh>();
-    std::uint32_t s = 2166136261u;
+    std::uint32_t s = seed;
     auto next = [&s] {
         s ^= s << 13;
         s ^= s >> 17;
@@ -96,36 +168,49 @@ void AddStars(engine::Transform* parent) {
     r->receiveShadows = false;
 }
 
+// The pop-up panels and the level's flow panels; the HUD's stick joins the in-game panel.
+void BaseLevelFlow(engine::Transform* player, const BaseLevelHud& hud) {
+    BaseLevelPanels::Build(player);
+    FlowPanels::Build(LevelType::BASE, hud.joystick);
+    if (hud.moneyText) FlowPanels::AddHudEffect(hud.moneyText->transform()->parent());
+}
+
 }  // namespace
 
-std::vector<PlanetSpot> BaseLevelScene::Spots() {
-    // Polar angle from the top where the player lands, then azimuth.
-    return {
-        {"PlayerStart", PlanetArt::Direction(0.f, 0.f), 2.5f},
-        {"CollectArea", PlanetArt::Direction(24.f, 0.f), 2.4f},
-        {"SellArea", PlanetArt::Direction(24.f, 72.f), 2.4f},
-        {"UpgradePanelArea", PlanetArt::Direction(26.f, 144.f), 2.2f},
-        {"WeaponPanelArea", PlanetArt::Direction(26.f, 216.f), 2.2f},
-        {"JumpPad", PlanetArt::Direction(27.f, 288.f), 2.6f},
-        {"MiningArea_1", PlanetArt::Direction(58.f, 30.f), 3.6f},
-        {"PayInArea_1", PlanetArt::Direction(44.f, 30.f), 1.8f},
-        {"MiningArea_2", PlanetArt::Direction(62.f, 120.f), 3.6f},
-        {"PayInArea_2", PlanetArt::Direction(47.f, 120.f), 1.8f},
-        {"MiningArea_3", PlanetArt::Direction(64.f, 205.f), 3.6f},
-        {"PayInArea_3", PlanetArt::Direction(49.f, 205.f), 1.8f},
-        {"Cage_1", PlanetArt::Direction(82.f, 250.f), 2.2f},
-        {"Cage_2", PlanetArt::Direction(86.f, 330.f), 2.2f},
-        {"Rocket", PlanetArt::Direction(108.f, 290.f), 3.5f},
-    };
+std::vector<PlanetSpot> BaseLevelScene::Spots(PlanetType planet) {
+    std::vector<PlanetSpot> out;
+    for (const BaseSpotLayout& s : BaseLevelLayout::For(planet).spots)
+        out.push_back({s.name, PlanetArt::Direction(s.polar, s.azimuth), s.clearance});
+    return out;
+}
+
+const char* BaseLevelScene::SceneName(PlanetType planet) {
+    return planet == PlanetType::PLANET_2 ? "BaseLevel_2" : "BaseLevel_1";
 }
 
 void BaseLevelScene::Register(engine::SceneManager& scenes) {
     scenes.Register("BaseLevel_1", &BaseLevelScene::BuildBaseLevel1);
+    scenes.Register("BaseLevel_2", &BaseLevelScene::BuildBaseLevel2);
 }
 
 void BaseLevelScene::BuildBaseLevel1(engine::Scene&) {
+    Build(PlanetType::PLANET_1);
+}
+
+void BaseLevelScene::BuildBaseLevel2(engine::Scene&) {
+    Build(PlanetType::PLANET_2);
+}
+
+engine::Transform* BaseLevelContext::Spot(const std::string& name) const {
+    engine::Transform* t = spots ? spots->Find("Spot_" + name) : nullptr;
+    if (!t) engine::Log::Error("Base level: the layout of {} has no spot \"{}\"", EnumName(planet), name);
+    return t;
+}
+
+void BaseLevelScene::Build(PlanetType planetType) {
     GameLayers::Setup();
-    SetSpaceMood();
+    const PlanetMood& mood = MoodOf(planetType);
+    SetSpaceMood(mood);
     CoreScenes::AddLevelManagers(LevelType::BASE);
     const float R = kPlanetRadius;
 
@@ -135,32 +220,30 @@ void BaseLevelScene::BuildBaseLevel1(engine::Scene&) {
     planet->SetLayer(GameLayers::Planet);
     planet->AddComponent<GravityAttractor>();
     planet->AddComponent<engine::SphereCollider>(R);
-    const auto spots = Spots();
-    om::levels::PlanetLook look;
+    const auto spots = Spots(planetType);
+    om::levels::PlanetLook look = mood.look;
     look.radius = R;
-    look.rocks = 42;
-    look.crystalClusters = 18;
-    look.trees = 26;
-    look.bushes = 40;
-    look.tufts = 160;
     PlanetArt::Build(planet->transform(), look, spots);
     GameObject* spotRoot = GameObject::Create("Spots", planet->transform());
-    for (const auto& s : spots) SpotObject(s, spotRoot->transform(), R);
+    for (const auto& s : spots) SpotObject(s, spotRoot->transform(), R, mood.pad);
 
-    AddStars(nullptr);
+    AddStars(nullptr, mood.starSeed);
 
     // --- light: a warm sun from above and to the side, soft shadows
     GameObject* sun = GameObject::Create("Sun");
     auto* light = sun->AddComponent<engine::Light>();
-    light->intensity = 1.15f;
-    light->color = engine::Color(1.f, 0.95f, 0.86f, 1.f);
-    sun->transform()->SetRotation(engine::math::Euler(52.f, -35.f, 0.f));
+    light->intensity = mood.sunIntensity;
+    light->color = mood.sun;
+    sun->transform()->SetRotation(engine::math::Euler(52.f, mood.sunYaw, 0.f));
 
     // --- player at the top of the planet
     PlayerBasePrefab::Settings ps;
     ps.sphereCenter = planet->transform();
     PlayerBasePrefab player = PlayerBasePrefab::Build(ps);
     player.root->transform()->SetPosition(Vec3(0.f, R + PlayerBasePrefab::kStandHeight + 0.05f, 0.f));
+    // The sun keeps its angle to the player, so no side of the tiny planet falls into night.
+    PlayerSideLighting::Attach(light, player.root->transform(), planet->transform(),
+                               Vec3(52.f, mood.sunYaw, 0.f));
 
     // --- cameras: 0 follows the player, 1 the wide path view, 2 the sequence view
     GameObject* camObj = GameObject::Create("Main Camera");
@@ -240,4 +323,22 @@ void BaseLevelScene::BuildBaseLevel1(engine::Scene&) {
     // --- HUD: money counter and the joystick that drives the player
     BaseLevelHud hud = BaseLevelHud::Build();
     player.Bind(hud.joystick);
+
+    // --- the game systems' content, one line each
+    BaseLevelContext ctx{planetType, &BaseLevelLayout::For(planetType), planet, spotRoot->transform(), player,
+                         hud};
+    BaseLevelEconomy::Build(ctx);
+    BaseLevelAreas::Build(ctx);
+    BaseLevelFlow(player.root->transform(), hud);
+    TutorialPrefabs::Build(LevelType::BASE);
+}
+
+const BaseLevelLayout& BaseLevelLayout::For(::PlanetType planet) {
+    return *DataAssets::Get<BaseLevelLayout>(std::string("BaseLevelLayout_") + std::string(EnumName(planet)));
+}
+
+const BaseSpotLayout* BaseLevelLayout::FindSpot(std::string_view spotName) const {
+    for (const BaseSpotLayout& s : spots)
+        if (s.name == spotName) return &s;
+    return nullptr;
 }

@@ -14,4 +14,9 @@ void GameLayers::Setup() {
     LayerMask::IgnoreLayerCollision(Collectible, Collectible);
     LayerMask::IgnoreLayerCollision(TriggerArea, Planet);
     LayerMask::IgnoreLayerCollision(TriggerArea, Collectible);
+    // Workers only stand on the planet: a crew converging on the stack area
+    // must not shove itself (or the player) off the path.
+    LayerMask::SetLayerName(Worker, "Worker");
+    for (int other : {Worker, Player, TriggerArea, Collectible, SpaceJump, Enemy})
+        LayerMask::IgnoreLayerCollision(Worker, other);
 }

@@ -8,6 +8,7 @@ struct GameLayers {
     static constexpr int Collectible = 11;
     static constexpr int Enemy = 12;
     static constexpr int TriggerArea = 13;
+    static constexpr int Worker = 14;
 
     // Names the layers and sets which pairs collide; safe to call again.
     static void Setup();

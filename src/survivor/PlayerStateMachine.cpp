@@ -170,7 +170,7 @@ void PlayerStateMachine::Start() {
     if (!cameraBrain.Get())
         if (engine::Camera* cam = Camera())
             cameraBrain.Reset(cam->gameObject()->GetComponent<engine::CameraBrain>());
-    joystick = InGamePanel::Instance()->Joystick;
+    joystick = InGamePanel::Instance()->joystick;
     if (engine::Animator* anim = PlayerAnimator.Get()) {
         anim->SetFloat(speedID, RotationSensivity);
         anim->SetBool(useSecondHandID, GetIsUseSecondHand(GameData()->PlayerActiveWeapon));

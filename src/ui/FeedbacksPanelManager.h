@@ -1,6 +1,6 @@
 #pragma once
-// The run-end banners of a survivor level: "out of fuel" and "you died", each
-// played at most once per scene.
+// The run-end banners: "out of fuel" drops in and shakes, "you died" fades
+// and grows in. Each plays at most once per scene.
 #include "core/MonoSingleton.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Sequence.h"
@@ -23,4 +23,7 @@ public:
 
     void PlayOutOfFuelFeedback();
     void YouDiedFeedback();
+
+private:
+    static void StopCameraFollow();
 };

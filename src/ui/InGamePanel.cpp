@@ -5,23 +5,20 @@
 #include "ui/TapToStartPanel.h"
 
 void InGamePanel::OnEnable() {
-    EventManager::showWinPanel.Add<&InGamePanel::Close>(this);
-    EventManager::showFailPanel.Add<&InGamePanel::Close>(this);
-    EventManager::resetJoystickInput.Add<&InGamePanel::ResetInput>(this);
+    EventManager::showWinPanel.Add(this, &InGamePanel::Close);
+    EventManager::showFailPanel.Add(this, &InGamePanel::Close);
+    EventManager::resetJoystickInput.Add(this, &InGamePanel::ResetInput);
     if (levelType == LevelType::BASE) TapToStartPanel::Instance()->isCanStart = true;
 }
 
 void InGamePanel::OnDisable() {
-    EventManager::showWinPanel.Remove<&InGamePanel::Close>(this);
-    EventManager::showFailPanel.Remove<&InGamePanel::Close>(this);
-    EventManager::resetJoystickInput.Remove<&InGamePanel::ResetInput>(this);
+    EventManager::showWinPanel.Remove(this, &InGamePanel::Close);
+    EventManager::showFailPanel.Remove(this, &InGamePanel::Close);
+    EventManager::resetJoystickInput.Remove(this, &InGamePanel::ResetInput);
 }
 
 void InGamePanel::SetJoystick(bool flag) {
-    engine::FloatingJoystick* stick = Joystick.Get();
-    if (!stick) return;
-    if (!flag) ResetInput();
-    stick->gameObject()->SetActive(flag);
+    if (engine::FloatingJoystick* j = joystick.Get()) j->SetShown(flag);
 }
 
 void InGamePanel::Close() {
@@ -29,5 +26,5 @@ void InGamePanel::Close() {
 }
 
 void InGamePanel::ResetInput() {
-    if (engine::FloatingJoystick* stick = Joystick.Get()) stick->Recenter();
+    if (engine::FloatingJoystick* j = joystick.Get()) j->Recenter();
 }

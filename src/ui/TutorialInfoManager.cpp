@@ -1,65 +1,129 @@
 #include "ui/TutorialInfoManager.h"
 
-#include "core/GameData.h"
+#include "core/EnumName.h"
 #include "core/GlobalData.h"
 #include "core/SaveManager.h"
+#include "platform/log/Log.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
 
 using engine::Tweens;
+using engine::Vec3;
 
-TutorialSaveSettings* TutorialInfoManager::Mission(TutorialInfoType type) {
-    for (auto& list : vantro::GlobalData::GameData()->GameDataTutorialSettings)
-        if (list.LevelType == levelTypeOfTutorialInfo)
-            for (auto& m : list.TutorialSaveSettings)
-                if (m.TutorialInfoType == type) return &m;
-    return nullptr;
+namespace {
+GameData& Data() {
+    return *vantro::GlobalData::GameData();
 }
 
-TutorialTextStruct* TutorialInfoManager::TextOf(TutorialInfoType type) {
+void SetObjectShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* go = object.Get()) go->SetActive(shown);
+}
+
+bool EveryMissionComplete(const GameData& data) {
+    for (const auto& list : data.GameDataTutorialSettings)
+        for (const auto& mission : list.TutorialSaveSettings)
+            if (!mission.IsMissionComplete) return false;
+    return true;
+}
+}  // namespace
+
+void TutorialInfoManager::Awake() {
+    // Pointers belong to their hint alone: none shows before its hint starts.
+    for (auto& t : tutorialTextStructs) SetObjectShown(t.tutorialObject, false);
+    if (engine::Transform* bg = tutorialInfoPanelBGObject.Get()) bg->gameObject()->SetActive(false);
+
+    if (levelTypeOfTutorialInfo == LevelType::SURVIVOR) {
+        tutorialInfoTypeHolder = TutorialInfoType::CATCH_THE_ALIENS;
+        return;
+    }
+    GameData& data = Data();
+    RunOneOfTutorials(TutorialInfoType::JUMP_INTO_SPACE);
+    const TutorialSaveSettings* jump = data.FindTutorial(LevelType::BASE, TutorialInfoType::JUMP_INTO_SPACE);
+    if (jump && jump->IsMissionComplete) RunOneOfTutorials(TutorialInfoType::SELL_HUNTED_ALIEN_STARS);
+    if (GameDataTutorialSettings* list =
+            EntryAt(data.GameDataTutorialSettings, 0, "GameDataTutorialSettings")) {
+        for (const auto& mission : list->TutorialSaveSettings) {
+            if (mission.IsMissionComplete) continue;
+            RunOneOfTutorials(mission.TutorialInfoType);
+            break;
+        }
+    }
+}
+
+TutorialTextStruct* TutorialInfoManager::FindText(TutorialInfoType type) {
     for (auto& t : tutorialTextStructs)
         if (t.tutorialInfoType == type) return &t;
     return nullptr;
 }
 
-void TutorialInfoManager::RunOneOfTutorials(TutorialInfoType type) {
-    if (vantro::GlobalData::GameData()->AreAllTutorialsComplete) return;
-    const TutorialSaveSettings* mission = Mission(type);
-    if (mission && mission->IsMissionComplete) return;
-    tutorialInfoTypeHolder = type;
-    TutorialTextStruct* text = TextOf(type);
-    if (text) {
-        if (engine::GameObject* go = text->tutorialObject.Get()) go->SetActive(true);
-        if (engine::Text* label = tutorialInfoText.Get()) label->text = text->missionInfo;
+void TutorialInfoManager::RunOneOfTutorials(TutorialInfoType tutorialInfoType) {
+    GameData& data = Data();
+    if (data.AreAllTutorialsComplete) return;
+    const TutorialSaveSettings* mission = data.FindTutorial(levelTypeOfTutorialInfo, tutorialInfoType);
+    if (!mission || mission->IsMissionComplete) return;
+
+    tutorialInfoBGTween.Kill();
+    // A replaced hint can no longer be closed, so its pointer must not linger.
+    if (showing_ && tutorialInfoTypeHolder != tutorialInfoType)
+        if (TutorialTextStruct* previous = FindText(tutorialInfoTypeHolder))
+            SetObjectShown(previous->tutorialObject, false);
+    tutorialInfoTypeHolder = tutorialInfoType;
+
+    TutorialTextStruct* text = FindText(tutorialInfoType);
+    if (!text) {
+        engine::Log::Error("Tutorials: the scene has no hint text for {}; the hint is not shown",
+                           EnumName(tutorialInfoType));
+        return;
     }
+    SetObjectShown(text->tutorialObject, true);
+    if (engine::Text* label = tutorialInfoText.Get()) label->text = text->missionInfo;
+    showing_ = true;
+    BackgroundEffect();
+}
+
+void TutorialInfoManager::BackgroundEffect() {
     if (engine::Transform* bg = tutorialInfoPanelBGObject.Get()) {
-        Tweens::Kill(bg);
-        bg->SetLocalScale(engine::Vec3(0.f));
+        bg->SetLocalScale(Vec3(0.f));
         bg->gameObject()->SetActive(true);
-        Tweens::Scale(bg, 1.f, bgScaleUpDuration);
+        tutorialInfoBGTween = Tweens::Scale(bg, 1.f, bgScaleUpDuration).SetEase(engine::Ease::OutBack);
+    }
+    if (engine::Text* label = tutorialInfoText.Get()) {
+        // A restarted hint must not stack a second endless pulse on the text.
+        tutorialInfoTextTween.Kill();
+        label->transform()->SetLocalScale(Vec3(1.f));
+        tutorialInfoTextTween = Tweens::Scale(label->transform(), textScaleUpValue, textScaleUpDuration)
+                                    .SetEase(engine::Ease::InOutSine)
+                                    .SetLoops(-1, engine::LoopType::Yoyo);
     }
 }
 
 void TutorialInfoManager::CloseSelectedTutorial() {
-    ::GameData& data = *vantro::GlobalData::GameData();
+    GameData& data = Data();
     if (data.AreAllTutorialsComplete) return;
-    TutorialSaveSettings* mission = Mission(tutorialInfoTypeHolder);
+    TutorialSaveSettings* mission = data.FindTutorial(levelTypeOfTutorialInfo, tutorialInfoTypeHolder);
     if (!mission || mission->IsMissionComplete) return;
-    if (TutorialTextStruct* text = TextOf(tutorialInfoTypeHolder))
-        if (engine::GameObject* go = text->tutorialObject.Get()) go->SetActive(false);
+
+    if (TutorialTextStruct* text = FindText(tutorialInfoTypeHolder))
+        SetObjectShown(text->tutorialObject, false);
     mission->IsMissionComplete = true;
     SaveData();
+
+    tutorialInfoBGTween.Kill();
+    tutorialInfoTextTween.Kill();
+    showing_ = false;
+    if (engine::Text* label = tutorialInfoText.Get()) label->transform()->SetLocalScale(Vec3(1.f));
     if (engine::Transform* bg = tutorialInfoPanelBGObject.Get()) {
-        Tweens::Kill(bg);
-        Tweens::Scale(bg, 0.f, bgScaleDownDuration).OnComplete([bg] { bg->gameObject()->SetActive(false); });
+        engine::GameObject* bgObject = bg->gameObject();
+        tutorialInfoBGTween =
+            Tweens::Scale(bg, 0.f, bgScaleDownDuration).SetEase(engine::Ease::InBack).OnComplete([bgObject] {
+                bgObject->SetActive(false);
+            });
     }
-    bool all = true;
-    for (const auto& list : data.GameDataTutorialSettings)
-        for (const auto& m : list.TutorialSaveSettings) all = all && m.IsMissionComplete;
-    if (all) data.AreAllTutorialsComplete = true;
+    if (EveryMissionComplete(data)) data.AreAllTutorialsComplete = true;
 }
 
 void TutorialInfoManager::SaveData() {
-    SaveManager::SaveData(*vantro::GlobalData::GameData());
+    SaveManager::SaveData(Data());
 }

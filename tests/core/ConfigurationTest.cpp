@@ -85,7 +85,8 @@ TEST_F(Configuration, ShippedDataAssetsLoadWithTheShapeTheLevelsNeed) {
     for (const auto& kind : EnumValues<PlayerIncrementalType>()) {
         const auto* inc =
             DataAssets::Get<PlayerIncrementalData>("PlayerIncrementalData_" + std::string(kind.name));
-        EXPECT_EQ(inc->settings.IncrementalUseType, IncrementalUseType::MANUAL);
+        // The table first, then the formula: no upgrade ever stops paying off.
+        EXPECT_EQ(inc->settings.IncrementalUseType, IncrementalUseType::BOTH);
         ASSERT_GE(inc->settings.IncrementalManualSettings.size(), 2u) << kind.name;
         // Level 0 of the table is the value a new game starts with.
         EXPECT_EQ(inc->settings.IncrementalManualSettings[0].IncrementalNextValue,

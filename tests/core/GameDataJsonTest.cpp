@@ -207,6 +207,30 @@ TEST_F(GameDataJson, WrongTypesKeepTheFieldAndLogTheKey) {
     }
 }
 
+// Numbers inside the int32 range that name no value are refused like a text would be.
+TEST_F(GameDataJson, EnumerationNumbersThatNameNoValueKeepTheField) {
+    struct Case {
+        const char* text;
+        LevelNames expected;
+    } cases[] = {
+        {R"({"ActiveLevel":7})", LevelNames::SurvivorLevel_1},
+        {R"({"ActiveLevel":-1})", LevelNames::SurvivorLevel_1},
+        {R"({"ActiveLevel":4})", LevelNames::SurvivorLevel_1},
+        {R"({"ActiveLevel":3})", LevelNames::SurvivorLevel_2},
+        {R"({"ActiveLevel":0})", LevelNames::BaseLevel_1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        logged.clear();
+        GameData g;
+        g.ActiveLevel = LevelNames::SurvivorLevel_1;
+        Apply(g, c.text);
+        EXPECT_EQ(g.ActiveLevel, c.expected);
+        const bool refused = c.expected == LevelNames::SurvivorLevel_1;
+        EXPECT_EQ(logged.size(), refused ? 1u : 0u);
+    }
+}
+
 TEST_F(GameDataJson, NonObjectDocumentChangesNothing) {
     GameData g;
     g.money = 5.f;
@@ -234,6 +258,25 @@ TEST(JsonNode, LastOfRepeatedKeysWins) {
     std::int32_t v = 0;
     ASSERT_TRUE(node.Find("a")->GetInt32(v));
     EXPECT_EQ(v, 2);
+}
+
+// A label with any control character must still give a file the strict reader accepts.
+TEST(JsonWriter, EveryControlCharacterIsEscapedAndReadsBack) {
+    std::string all;
+    for (int c = 1; c < 0x20; ++c) all.push_back(static_cast<char>(c));
+    all += "\x7f\"\\/end";
+    GameData g;
+    g.LastExitTime = all;
+    g.WeaponsSettings.assign(1, {});
+    g.WeaponsSettings[0].weaponName = std::string("a\0b", 3);
+    const std::string text = g.ToJson();
+    for (char c : text)
+        EXPECT_GE(static_cast<unsigned char>(c), 0x20u) << "raw control character in the file";
+    GameData back;
+    Apply(back, text);
+    EXPECT_EQ(back.LastExitTime, all);
+    ASSERT_EQ(back.WeaponsSettings.size(), 1u);
+    EXPECT_EQ(back.WeaponsSettings[0].weaponName, std::string("a\0b", 3));
 }
 
 TEST(JsonWriter, NonFiniteNumbersBecomeFiniteAndAreReported) {

@@ -153,9 +153,12 @@ TEST_F(LevelFlow, LevelValueWrapsAndTextValueKeepsGrowing) {
 
 TEST_F(LevelFlow, OpeningLevelFollowsTheFirstOpenMarks) {
     GameSettings::GetInstance()->transitionFadeTime = 0.f;
+    ASSERT_FALSE(data().SceneFirstOpenCheckerStructs[1].IsFirstOpenedComplete);
+    data().ActiveLevel = LevelNames::SurvivorLevel_1;  // only the first mark decides
     LevelManager::LoadOpeningLevel();
     StepFrames(1);
     EXPECT_EQ(ActiveScene(), "BaseLevel_1");
+    EXPECT_EQ(data().ActiveLevel, LevelNames::BaseLevel_1);
     EXPECT_TRUE(std::filesystem::exists(SaveFile()));
 
     data().SceneFirstOpenCheckerStructs[1].IsFirstOpenedComplete = true;

@@ -3,6 +3,7 @@
 #include "core/EventManager.h"
 #include "core/ObjectPool.h"
 #include "core/POOL.h"
+#include "platform/tween/Tweens.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -110,12 +111,100 @@ TEST_F(PoolTest, UnknownIdsAndDestroyedCopiesAreSafe) {
     EXPECT_EQ(EventManager::onTakePool.Raise(42), taken);
 }
 
+// Destruction is deferred to the end of the frame; a copy destroyed earlier in
+// the same frame must not be lent out for its last moments.
+TEST_F(PoolTest, CopyDestroyedThisFrameIsNotLent) {
+    ObjectPool* pool = MakePool(2, 0);
+    engine::GameObject* doomed = pool->poolDictionary[POOL::GEM].front().Get();
+    engine::Destroy(doomed);
+    engine::GameObject* taken = EventManager::onTakePool.Raise(POOL::GEM);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_NE(taken, doomed);
+    EXPECT_EQ(EventManager::onTakePool.Raise(POOL::GEM), nullptr);
+    StepFrames(1);
+    EXPECT_TRUE(taken->activeSelf());
+}
+
 TEST_F(PoolTest, DisabledPoolIsDetachedFromTheHub) {
     ObjectPool* pool = MakePool(1, 1);
     pool->SetEnabled(false);
     EXPECT_EQ(EventManager::onTakePool.Raise(POOL::STAR), nullptr);
     pool->SetEnabled(true);
     EXPECT_NE(EventManager::onTakePool.Raise(POOL::STAR), nullptr);
+}
+
+// A pooled piece with a part below it; the root's behaviour points at the part
+// and counts its Starts.
+class PieceProbe : public engine::Behaviour {
+public:
+    engine::Ref<engine::Transform> part;
+    int starts = 0;
+    void Start() override { ++starts; }
+    void OnRecycled(engine::GameObject& root) override { engine::RenewWithin(part, root); }
+};
+
+engine::GameObject* MakePiece() {
+    engine::GameObject* root = engine::GameObject::Create("Piece");
+    engine::GameObject* part = engine::GameObject::Create("Part", root->transform());
+    root->AddComponent<PieceProbe>()->part = part->transform();
+    return root;
+}
+
+class RecycleTest : public PoolTest {
+protected:
+    ObjectPool* MakePiecePool(int size) {
+        engine::GameObject* go = engine::GameObject::Create("Pool");
+        engine::BuildScope scope;
+        auto* pool = go->AddComponent<ObjectPool>();
+        pool->pools.push_back({0, MakePiece, size});
+        return pool;
+    }
+};
+
+TEST_F(RecycleTest, NothingOfTheLastLifeReachesTheNext) {
+    MakePiecePool(1);
+    engine::GameObject* piece = EventManager::onTakePool.Raise(0);
+    ASSERT_NE(piece, nullptr);
+    engine::Transform* part = piece->transform()->children().front();
+    auto* probe = piece->GetComponent<PieceProbe>();
+
+    engine::Ref<engine::Transform> rootHandle(piece->transform());
+    engine::Ref<engine::Transform> partHandle(part);
+    engine::Ref<PieceProbe> probeHandle(probe);
+    int completed = 0;
+    engine::Tweens::Scale(piece->transform(), 3.f, 1.f).OnComplete([&] { ++completed; });
+    engine::Tweens::MoveLocal(part, {0.f, 5.f, 0.f}, 1.f);
+    StepSeconds(0.5);
+
+    EventManager::onGivePool.Raise(0, piece);
+    EXPECT_FALSE(rootHandle);
+    EXPECT_FALSE(partHandle);  // the subtree's handles too
+    EXPECT_FALSE(probeHandle);
+
+    ASSERT_EQ(EventManager::onTakePool.Raise(0), piece);
+    piece->transform()->SetLocalScale(engine::Vec3(1.f));
+    part->SetLocalPosition(engine::math::Zero3);
+    StepSeconds(1.0);
+    EXPECT_EQ(piece->transform()->localScale(), engine::Vec3(1.f));  // the old tweens died
+    EXPECT_EQ(part->localPosition(), engine::math::Zero3);
+    EXPECT_EQ(completed, 0);  // quietly
+    EXPECT_FALSE(rootHandle);
+    EXPECT_EQ(probe->part.Get(), part);  // handles inside the object live on
+
+    // A new tween of the next life plays as usual.
+    engine::Tweens::Scale(piece->transform(), 2.f, 0.5f);
+    StepSeconds(0.6);
+    EXPECT_EQ(piece->transform()->localScale(), engine::Vec3(2.f));
+}
+
+TEST_F(RecycleTest, AnObjectGivenBackBeforeItsFirstFrameStillStarts) {
+    MakePiecePool(1);
+    StepFrames(1);
+    engine::GameObject* piece = EventManager::onTakePool.Raise(0);
+    EventManager::onGivePool.Raise(0, piece);  // same frame, before Start
+    ASSERT_EQ(EventManager::onTakePool.Raise(0), piece);
+    StepFrames(1);
+    EXPECT_EQ(piece->GetComponent<PieceProbe>()->starts, 1);
 }
 
 }  // namespace

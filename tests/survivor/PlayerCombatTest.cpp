@@ -1,7 +1,10 @@
 // The survivor player's search and fire, on the real level against placed targets.
+#include <algorithm>
 #include <cmath>
 
 #include "SurvivorRunFixture.h"
+#include "core/DataAssets.h"
+#include "core/WeaponData.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 
@@ -57,12 +60,20 @@ TEST_F(SurvivorRunTest, OnEqualDistancesTheFirstFoundWins) {
 TEST_F(SurvivorRunTest, ShotsFollowTheSelectedWeapon) {
     struct Case {
         WeaponType weapon;
-        float damage, fireRate;
-    } const cases[] = {{WeaponType::STAR_BLASTER, 10.f, 0.5f}, {WeaponType::NEBULA_CANNON, 18.f, 0.7f}};
-    for (const Case& c : cases) {
+        float damage = 0.f, fireRate = 0.f;
+    };
+    for (Case c : {Case{WeaponType::STAR_BLASTER}, Case{WeaponType::NEBULA_CANNON}}) {
         SCOPED_TRACE(EnumName(c.weapon));
         Unload();
         data().PlayerActiveWeapon = c.weapon;
+        // The authored row of the weapon's current level.
+        int level = 1;
+        for (const ::WeaponsSettings& s : data().WeaponsSettings)
+            if (s.weaponType == c.weapon) level = std::max(1, s.level);
+        const WeaponData* wd = DataAssets::Get<WeaponData>("WeaponData_" + std::string(EnumName(c.weapon)));
+        ASSERT_GE(static_cast<int>(wd->weaponUpgrades.size()), level);
+        c.damage = wd->weaponUpgrades[static_cast<size_t>(level - 1)].damage;
+        c.fireRate = wd->weaponUpgrades[static_cast<size_t>(level - 1)].fireRate;
         OpenLevel();
         EXPECT_FLOAT_EQ(player->damage, c.damage);
         EXPECT_FLOAT_EQ(player->FireRate, c.fireRate);

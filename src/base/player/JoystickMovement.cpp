@@ -15,6 +15,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/FloatingJoystick.h"
 
+using engine::Quat;
 using engine::RigidbodyConstraints;
 using engine::Vec3;
 namespace math = engine::math;
@@ -108,8 +109,12 @@ void JoystickMovement::FixedUpdate() {
 void JoystickMovement::AdjustOrientationToSphere() {
     engine::RaycastHit hit;
     const Vec3 down = -math::SafeNormalize(transform()->up());
-    if (engine::Physics::Raycast(transform()->position(), down, hit, 2.f, sphereLayer))
-        transform()->SetRotation(math::FromToRotation(math::Up, hit.normal));
+    if (!engine::Physics::Raycast(transform()->position(), down, hit, 2.f, sphereLayer)) return;
+    // Turn the frame the player already has by the small step from its up to the new normal, so
+    // heading and camera are carried along the surface. A fixed world-up reference instead flips
+    // the frame at the point opposite it, and the player circles there.
+    const Quat rotation = transform()->rotation();
+    transform()->SetRotation(glm::normalize(math::FromToRotation(transform()->up(), hit.normal) * rotation));
 }
 
 void JoystickMovement::PlayerModelHeightChecker() {

@@ -2,6 +2,8 @@
 // Walks the player over the planet: joystick input smoothed into a local
 // velocity, the up axis kept on the surface normal, a pull towards the centre,
 // the model raised near space-jump objects, and the body frozen while standing.
+// The player's frame is carried along the surface step by step (never rebuilt
+// from world up), so a straight walk follows a great circle anywhere on the planet.
 #include <memory>
 #include <vector>
 

@@ -101,8 +101,8 @@ void PlanetArt::Build(engine::Transform* parent, const PlanetLook& look,
     engine::IcosphereSettings ground;
     ground.subdivisions = 4;
     ground.radius = R;
-    ground.noise = 0.012f;
-    ground.noiseFrequency = 2.2f;
+    ground.noise = look.terrainNoise;
+    ground.noiseFrequency = look.terrainFrequency;
     ground.seed = look.seed;
     ground.flat = true;
     ground.colorAt = [look](const Vec3& d, float elevation) {
@@ -179,6 +179,20 @@ void PlanetArt::Build(engine::Transform* parent, const PlanetLook& look,
         Quat q = Upright(d, scatter.Range(0.f, 360.f));
         auto trunk = engine::Primitives::Cylinder(0.12f, h, 6, Color(0.55f, 0.38f, 0.25f, 1.f));
         plants->Append(*trunk, math::TRS(d * R + q * Vec3(0.f, h * 0.5f, 0.f), q, Vec3(1.f)));
+        if (look.spireTrees) {
+            // Three stacked cones, narrowing upwards.
+            Color leaf = Shade(look.leaves, scatter.Range(0.9f, 1.15f));
+            float w = scatter.Range(0.55f, 0.75f);
+            for (int k = 0; k < 3; ++k) {
+                float ch = w * 1.5f;
+                auto cone = engine::Primitives::Cone(w, ch, 6, Shade(leaf, 0.9f + 0.08f * k));
+                plants->Append(
+                    *cone,
+                    math::TRS(d * R + q * Vec3(0.f, h * 0.6f + k * w * 0.7f + ch * 0.5f, 0.f), q, Vec3(1.f)));
+                w *= 0.72f;
+            }
+            continue;
+        }
         engine::IcosphereSettings crown;
         crown.subdivisions = 1;
         crown.radius = scatter.Range(0.55f, 0.8f);

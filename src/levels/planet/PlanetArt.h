@@ -28,6 +28,11 @@ struct PlanetLook {
     engine::Color crystalAlt{0.96f, 0.48f, 0.86f, 1.f};
     engine::Color leaves{0.30f, 0.66f, 0.38f, 1.f};
     engine::Color flowers{1.0f, 0.80f, 0.30f, 1.f};
+    // Terrain roughness (relative to the radius) and the frequency of its hills.
+    float terrainNoise = 0.012f;
+    float terrainFrequency = 2.2f;
+    // Trees as tall stacked cones (pines) instead of round crowns.
+    bool spireTrees = false;
     int rocks = 16;
     int crystalClusters = 9;
     int trees = 11;

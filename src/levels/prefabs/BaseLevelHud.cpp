@@ -6,6 +6,7 @@
 #include "platform/ui/IconSprites.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ShapeSprites.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "core/MoneyBarText.h"
@@ -27,14 +28,24 @@ BaseLevelHud BaseLevelHud::Build() {
     hud.joystick = UiFactory::CreateJoystick("Joystick", area->transform(), 300.f);
     engine::RectTransform::Of(hud.joystick->gameObject())->Stretch();
 
-    // Money bar: a rounded pill at the top centre with a coin and the balance.
-    engine::Image* bar = UiFactory::CreatePanel("MoneyBar", root, Color(0.08f, 0.10f, 0.22f, 0.72f));
+    // Money bar: a rounded pill at the top centre with a coin and the balance. The pill is opaque
+    // so no star shines through it, and the coin carries no currency sign: the balance text
+    // already ends with one.
+    engine::Image* bar = UiFactory::CreatePanel("MoneyBar", root, Color(0.08f, 0.10f, 0.22f, 1.f));
     engine::RectTransform::Of(bar->gameObject())
         ->Place(Vec2(0.5f, 1.f), Vec2(420.f, 120.f), Vec2(0.f, -90.f));
     engine::Image* coin =
-        UiFactory::CreateImage("Coin", bar->transform(), engine::IconSprites::Get(engine::Icon::Money),
-                               Color(1.f, 0.83f, 0.25f, 1.f));
-    engine::RectTransform::Of(coin->gameObject())->Place(Vec2(0.f, 0.5f), Vec2(78.f, 78.f), Vec2(70.f, 0.f));
+        UiFactory::CreateImage("Coin", bar->transform(), engine::ShapeSprites::Get(engine::Shape::Circle),
+                               Color(1.f, 0.80f, 0.22f, 1.f));
+    engine::RectTransform::Of(coin->gameObject())->Place(Vec2(0.f, 0.5f), Vec2(74.f, 74.f), Vec2(70.f, 0.f));
+    engine::Image* rim =
+        UiFactory::CreateImage("Rim", coin->transform(), engine::ShapeSprites::Get(engine::Shape::Ring),
+                               Color(0.80f, 0.52f, 0.08f, 1.f));
+    engine::RectTransform::Of(rim->gameObject())->Place(Vec2(0.5f), Vec2(60.f, 60.f));
+    engine::Image* mark =
+        UiFactory::CreateImage("Mark", coin->transform(), engine::IconSprites::Get(engine::Icon::Star),
+                               Color(0.86f, 0.56f, 0.10f, 1.f));
+    engine::RectTransform::Of(mark->gameObject())->Place(Vec2(0.5f), Vec2(36.f, 36.f));
     hud.moneyText = UiFactory::CreateText("MoneyText", bar->transform(), "0", 64.f, Color(1.f),
                                           engine::TextAnchor::MiddleCenter);
     auto* textRect = engine::RectTransform::Of(hud.moneyText->gameObject());

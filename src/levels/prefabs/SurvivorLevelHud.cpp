@@ -87,7 +87,7 @@ SurvivorLevelHud SurvivorLevelHud::Build(engine::Canvas* canvas, const SurvivorL
     hud.joystick = UiFactory::CreateJoystick("Joystick", area->transform(), 300.f);
     RectTransform::Of(hud.joystick->gameObject())->Stretch();
     auto* inGame = area->gameObject()->AddComponent<InGamePanel>();
-    inGame->Joystick.Reset(hud.joystick);
+    inGame->joystick.Reset(hud.joystick);
     inGame->levelType = LevelType::SURVIVOR;
 
     // --- fuel, top left

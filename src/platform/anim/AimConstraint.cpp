@@ -1,5 +1,7 @@
 #include "platform/anim/AimConstraint.h"
 
+#include "platform/scene/GameObject.h"
+
 #include <algorithm>
 
 #include "platform/scene/Transform.h"
@@ -36,6 +38,12 @@ void AimConstraint::Solve(float rigWeight) {
 
 void AimConstraint::DrivenBones(std::vector<Transform*>& out) const {
     if (Transform* b = bone.Get()) out.push_back(b);
+}
+
+void AimConstraint::OnRecycled(GameObject& root) {
+    RenewWithin(bone, root);
+    RenewWithin(target, root);
+    RenewWithin(aimSource, root);
 }
 
 }  // namespace engine

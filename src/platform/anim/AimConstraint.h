@@ -11,6 +11,8 @@ namespace engine {
 
 class AimConstraint final : public RigConstraint {
 public:
+    // Handles into the own subtree belong to the next life too.
+    void OnRecycled(GameObject& root) override;
     Ref<Transform> bone;
     Ref<Transform> target;
     Ref<Transform> aimSource;

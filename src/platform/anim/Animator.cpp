@@ -630,4 +630,9 @@ void Animator::DispatchEvents() {
     events_.clear();
 }
 
+void Animator::OnRecycled(GameObject& root) {
+    for (auto& b : bound_) RenewWithin(b.transform, root);
+    for (auto& r : rigs_) RenewWithin(r, root);
+}
+
 }  // namespace engine

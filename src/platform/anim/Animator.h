@@ -54,6 +54,8 @@ enum class AnimatorUpdateMode { Normal, UnscaledTime };
 
 class Animator final : public Component {
 public:
+    // Handles into the own subtree belong to the next life too.
+    void OnRecycled(GameObject& root) override;
     Animator() = default;
     explicit Animator(std::shared_ptr<const AnimatorController> controller);
     ~Animator() override;

@@ -13,6 +13,7 @@
 
 #include "platform/anim/detail/JsonRead.h"
 #include "platform/log/Log.h"
+#include "platform/storage/Assets.h"
 
 namespace engine {
 namespace {
@@ -85,19 +86,7 @@ bool ModeFits(AnimatorParameterType t, AnimatorConditionMode m) {
 }  // namespace
 
 std::string AnimatorController::AssetDirectory() {
-    static const std::string dir = [] {
-        namespace fs = std::filesystem;
-        if (const char* env = std::getenv("ORBIT_MINERS_ASSETS"); env && *env) return std::string(env);
-        char buf[4096];
-        ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-        if (n > 0) {
-            buf[n] = 0;
-            fs::path exeAssets = fs::path(buf).parent_path() / "assets";
-            std::error_code ec;
-            if (fs::is_directory(exeAssets / "anim", ec)) return exeAssets.string();
-        }
-        return std::string(OM_SOURCE_DIR) + "/assets";
-    }();
+    static const std::string dir = Assets::Dir().string();
     return dir;
 }
 

@@ -29,4 +29,8 @@ void Rig::Solve() {
         if (RigConstraint* rc = c.Get(); rc && rc->IsActiveAndEnabled()) rc->Solve(w);
 }
 
+void Rig::OnRecycled(GameObject& root) {
+    for (auto& c : constraints_) RenewWithin(c, root);
+}
+
 }  // namespace engine

@@ -15,6 +15,8 @@ class Transform;
 
 class Rig final : public Component {
 public:
+    // Handles into the own subtree belong to the next life too.
+    void OnRecycled(GameObject& root) override;
     // 0 leaves the animated pose alone, 1 applies the constraints fully.
     float weight = 1.f;
 

@@ -1,5 +1,7 @@
 #include "platform/anim/TwoBoneIKConstraint.h"
 
+#include "platform/scene/GameObject.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -84,6 +86,14 @@ void TwoBoneIKConstraint::Solve(float rigWeight) {
 void TwoBoneIKConstraint::DrivenBones(std::vector<Transform*>& out) const {
     for (const auto* r : {&root, &mid, &tip})
         if (Transform* x = r->Get()) out.push_back(x);
+}
+
+void TwoBoneIKConstraint::OnRecycled(GameObject& recycled) {
+    RenewWithin(root, recycled);
+    RenewWithin(mid, recycled);
+    RenewWithin(tip, recycled);
+    RenewWithin(target, recycled);
+    RenewWithin(hint, recycled);
 }
 
 }  // namespace engine

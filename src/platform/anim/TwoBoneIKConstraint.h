@@ -11,6 +11,8 @@ namespace engine {
 
 class TwoBoneIKConstraint final : public RigConstraint {
 public:
+    // Handles into the own subtree belong to the next life too.
+    void OnRecycled(GameObject& root) override;
     Ref<Transform> root;
     Ref<Transform> mid;
     Ref<Transform> tip;

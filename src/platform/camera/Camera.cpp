@@ -1,5 +1,7 @@
 #include "platform/camera/Camera.h"
 
+#include "platform/render/UiDrawList.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -35,10 +37,10 @@ void Camera::OnDisable() {
 }
 
 int Camera::pixelWidth() const {
-    return Screen::width();
+    return targetTexture ? targetTexture->width : Screen::width();
 }
 int Camera::pixelHeight() const {
-    return Screen::height();
+    return targetTexture ? targetTexture->height : Screen::height();
 }
 float Camera::aspect() const {
     return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());

@@ -4,6 +4,7 @@
 // distance in front of the camera in world units (negative behind it).
 // Viewport points are the same in 0..1. The size comes from Screen, so every
 // projection also works headless.
+#include <memory>
 #include <vector>
 
 #include "platform/camera/Frustum.h"
@@ -13,6 +14,8 @@
 #include "platform/scene/Component.h"
 
 namespace engine {
+
+struct TextureData;
 
 enum class CameraClear { Sky, SolidColor };
 
@@ -29,6 +32,13 @@ public:
     // copies the scene's depth after the opaque pass and particles fade
     // softly where they meet geometry.
     bool depthTextureRequested = false;
+    // Layers drawn by this camera (bit n = layer n); everything by default.
+    int cullingMask = ~0;
+    // When set, the camera draws into this texture (before the main view, without
+    // shadows or sky unless clearFlags says Sky) instead of the screen, and is never
+    // the main camera. Show it with an Image whose sprite covers the texture.
+    std::shared_ptr<TextureData> targetTexture;
+    bool DrawsLayer(int layer) const { return layer < 0 || layer > 31 || (cullingMask >> layer) & 1; }
 
     // The enabled camera tagged "MainCamera", else the first enabled camera, else null.
     static Camera* main();

@@ -41,8 +41,10 @@ void CameraSystem::Remove(CameraBrain& b) {
 
 Camera* CameraSystem::MainCamera() const {
     for (Camera* c : cameras_)
-        if (c->gameObject()->CompareTag("MainCamera")) return c;
-    return cameras_.empty() ? nullptr : cameras_.front();
+        if (!c->targetTexture && c->gameObject()->CompareTag("MainCamera")) return c;
+    for (Camera* c : cameras_)
+        if (!c->targetTexture) return c;
+    return nullptr;
 }
 
 VirtualCamera* CameraSystem::HighestPriority() const {

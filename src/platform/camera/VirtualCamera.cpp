@@ -100,4 +100,10 @@ void VirtualCamera::UpdateCameraState(float dt) {
     }
 }
 
+void VirtualCamera::OnRecycled(GameObject& root) {
+    RenewWithin(follow, root);
+    RenewWithin(lookAt, root);
+    RenewWithin(noise_, root);
+}
+
 }  // namespace engine

@@ -31,6 +31,8 @@ enum class FollowBinding {
 
 class VirtualCamera : public Component {
 public:
+    // Handles into the own subtree belong to the next life too.
+    void OnRecycled(GameObject& root) override;
     int priority = 10;
     Ref<Transform> follow;
     Ref<Transform> lookAt;

@@ -1,5 +1,7 @@
 #include "platform/fx/Rope.h"
 
+#include "platform/scene/GameObject.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -128,6 +130,11 @@ void Rope::Collect(RenderFrame& f) {
     if (castShadows && f.sun.shadowMode > 0) f.shadowCasters.push_back(d);
     if (!f.camera.frustum.Intersects(b)) return;
     f.opaque.push_back(d);
+}
+
+void Rope::OnRecycled(GameObject& root) {
+    RenewWithin(anchor, root);
+    RenewWithin(end, root);
 }
 
 }  // namespace engine

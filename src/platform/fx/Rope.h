@@ -18,6 +18,8 @@ namespace engine {
 
 class Rope : public Component, public Drawable {
 public:
+    // Handles into the own subtree belong to the next life too.
+    void OnRecycled(GameObject& root) override;
     Ref<Transform> anchor;  // null: this object
     Ref<Transform> end;     // null: the rope hangs free from the anchor
     int segments = 16;

@@ -153,11 +153,63 @@ void Walk(std::string_view text, OnText onText, OnTag onTag) {
     onText(text.substr(runStart));
 }
 
+// Length of the well-formed UTF-8 sequence at text[i] and its code point; 0 when malformed.
+size_t DecodeUtf8(std::string_view text, size_t i, char32_t& cp) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    size_t n = 0;
+    if (lead < 0x80) {
+        cp = lead;
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        n = 2;
+        cp = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        n = 3;
+        cp = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        n = 4;
+        cp = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (i + n > text.size()) return 0;
+    for (size_t k = 1; k < n; ++k) {
+        if ((byte(i + k) & 0xC0u) != 0x80u) return 0;
+        cp = (cp << 6) | (byte(i + k) & 0x3Fu);
+    }
+    // Overlong forms, UTF-16 surrogates and values past U+10FFFF are not text.
+    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return n;
+}
+
 std::string UtcStamp() {
     return Clock::Current().UtcNow().ToIsoString();
 }
 
 }  // namespace
+
+std::string Log::EscapeUnprintable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        const size_t n = DecodeUtf8(text, i, cp);
+        const bool control = cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F);
+        if (n == 0 || (control && cp != '\t')) {
+            // Only the first byte: the rest may start good text again.
+            out += fmt::format("\\x{:02X}", static_cast<unsigned char>(text[i]));
+            ++i;
+            continue;
+        }
+        out.append(text, i, n);
+        i += n;
+    }
+    return out;
+}
 
 std::string Log::StripTags(std::string_view text) {
     std::string out;
@@ -202,6 +254,10 @@ void Log::Write(LogLevel level, std::string_view message) {
     std::lock_guard lock(s.mutex);
     if (level < s.minLevel) return;
     if (s.sink) s.sink(level, message);
+    // Whatever a message quotes (a corrupt file's bytes, a hostile name) reaches the file and
+    // the terminal as printable text on one line.
+    const std::string safe = EscapeUnprintable(message);
+    message = safe;
     std::string plain = StripTags(message);
     if (s.file.is_open()) {
         s.file << UtcStamp() << " [" << LevelName(level) << "] " << plain << '\n';

@@ -54,6 +54,9 @@ public:
     // closing forms; anything else in angle brackets is text. Colour goes to a
     // terminal only (not with NO_COLOR set or TERM=dumb).
     static std::string StripTags(std::string_view text);
+    // Bytes that are not printable UTF-8 (malformed sequences, control characters but the tab)
+    // become "\xHH"; everything else is kept.
+    static std::string EscapeUnprintable(std::string_view text);
     static std::string TagsToAnsi(std::string_view text);
 };
 

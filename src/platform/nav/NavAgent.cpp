@@ -1,5 +1,7 @@
 #include "platform/nav/NavAgent.h"
 
+#include "platform/scene/GameObject.h"
+
 #include <cmath>
 
 #include "platform/nav/NavCrowd.h"
@@ -89,6 +91,10 @@ void NavAgent::GetCorners(std::vector<Vec3>& out) const {
         crowd_->Corners(*this, out);
     else if (Transform* t = transform())
         out.push_back(t->position());
+}
+
+void NavAgent::OnRecycled(GameObject& root) {
+    RenewWithin(surface, root);
 }
 
 }  // namespace engine

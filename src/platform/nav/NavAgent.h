@@ -40,6 +40,8 @@ enum class NavAvoidance { None, Low, Medium, Good, High };
 
 class NavAgent : public Component {
 public:
+    // Handles into the own subtree belong to the next life too.
+    void OnRecycled(GameObject& root) override;
     static constexpr float kPlacementDistance = 2.f;
     // Default of destinationRange.
     static constexpr float kDestinationRange = 5.f;

@@ -38,6 +38,7 @@ uniform vec3 uSunColor;
 uniform vec2 uShadowFade;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+uniform vec3 uAmbientUp;
 uniform vec3 uCamPos;
 uniform vec3 uCamFwd;
 uniform int uFog;
@@ -77,7 +78,7 @@ void main() {
         float ndl = dot(n, L);
         // Slightly wrapped diffuse: soft terminators read better on small screens.
         float diff = clamp((ndl + 0.15) / 1.15, 0.0, 1.0);
-        vec3 amb = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        vec3 amb = mix(uAmbientGround, uAmbientSky, dot(n, uAmbientUp) * 0.5 + 0.5);
         vec3 V = normalize(toCam);
         vec3 H = normalize(L + V);
         float smoothness = iGlowColor.a;
@@ -398,6 +399,7 @@ GlBackend::~GlBackend() {
     }
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
     DestroyTargets();
+    for (auto& entry : targets_) DeleteTarget(entry.second);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     GLuint vaos[] = {emptyVao_, streamVao_, uiVao_};
@@ -498,6 +500,10 @@ GlBackend::GpuMesh& GlBackend::Upload(const Mesh& mesh) {
 }
 
 GLuint GlBackend::Texture(const TextureData* tex) {
+    if (tex && tex->renderTarget) {
+        auto it = targets_.find(tex->id);
+        return it != targets_.end() && it->second.tex ? it->second.tex : whiteTex_;
+    }
     if (!tex || tex->width <= 0 || tex->height <= 0 ||
         tex->pixels.size() < static_cast<size_t>(tex->width) * static_cast<size_t>(tex->height) * 4)
         return whiteTex_;
@@ -560,6 +566,7 @@ void GlBackend::Render(RenderFrame& f) {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
 
+    RenderOffscreen(f);
     if (f.hasCamera && f.sun.shadowMode > 0 && !f.shadowCasters.empty()) ShadowPass(f);
 
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
@@ -616,6 +623,90 @@ void GlBackend::Render(RenderFrame& f) {
     glBindVertexArray(0);
     glUseProgram(0);
     EvictUnused();
+}
+
+void GlBackend::DeleteTarget(GpuTarget& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.texFbo) glDeleteFramebuffers(1, &t.texFbo);
+    if (t.color) glDeleteRenderbuffers(1, &t.color);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    if (t.tex) glDeleteTextures(1, &t.tex);
+    t = GpuTarget();
+}
+
+void GlBackend::RenderOffscreen(RenderFrame& f) {
+    if (f.offscreen.empty()) return;
+    // The passes below draw through the main-view code paths: lend them each view.
+    const CameraView mainView = f.camera;
+    const int shadowMode = f.sun.shadowMode;
+    f.sun.shadowMode = 0;
+    for (OffscreenView& o : f.offscreen) {
+        if (!o.target) continue;
+        const int w = std::max(o.target->width, 1), h = std::max(o.target->height, 1);
+        GpuTarget& t = targets_[o.target->id];
+        t.lastUsed = frame_;
+        if (t.width != w || t.height != h) {
+            DeleteTarget(t);
+            t.width = w;
+            t.height = h;
+            glGenRenderbuffers(1, &t.color);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+            glGenRenderbuffers(1, &t.depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+            glGenFramebuffers(1, &t.fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+            glGenTextures(1, &t.tex);
+            glBindTexture(GL_TEXTURE_2D, t.tex);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glGenFramebuffers(1, &t.texFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, t.texFbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.tex, 0);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+                Log::Error("render: camera target {}x{} is incomplete", w, h);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glViewport(0, 0, w, h);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        // The background's alpha is kept, so a clear background lets the panel show through.
+        const Color bg = o.camera.background;
+        glClearColor(bg.r, bg.g, bg.b, o.camera.clearToSky ? 1.f : bg.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        f.camera = o.camera;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        DrawMeshes(f, o.opaque, false);
+        if (o.camera.clearToSky) DrawSky(f);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        DrawMeshes(f, o.transparent, true);
+        glDepthMask(GL_TRUE);
+        // Flipped on the way, so the texture's rows run top to bottom like every UI texture.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.texFbo);
+        glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    f.camera = mainView;
+    f.sun.shadowMode = shadowMode;
+    for (auto it = targets_.begin(); it != targets_.end();) {
+        if (frame_ - it->second.lastUsed > 600) {
+            DeleteTarget(it->second);
+            it = targets_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void GlBackend::CopyDepth(int w, int h) {
@@ -724,6 +815,7 @@ void GlBackend::DrawMeshes(RenderFrame& f, std::vector<MeshDraw>& draws, bool tr
     lit_.Set("uShadowFade", Vec2(dist * 0.8f, dist));
     lit_.Set("uAmbientSky", lin(e.ambientSky));
     lit_.Set("uAmbientGround", lin(e.ambientGround));
+    lit_.Set("uAmbientUp", e.ambientUp);
     lit_.Set("uCamPos", f.camera.position);
     lit_.Set("uCamFwd", f.camera.forward());
     lit_.Set("uFog", e.fog ? 1 : 0);

@@ -66,6 +66,7 @@ private:
     void DrawEffects(RenderFrame& f);
     void DrawUi(const UiDrawList& list, const Mat4& mvp, int fbHeight, bool scissor, RenderFrame& f);
     void DrawPost(const RenderFrame& f);
+    void RenderOffscreen(RenderFrame& f);
     void EvictUnused();
 
     GlProgram lit_, depth_, sky_, effect_, ui_, post_;
@@ -87,6 +88,15 @@ private:
 
     std::unordered_map<std::uint32_t, GpuMesh> meshes_;
     std::unordered_map<std::uint32_t, GpuTexture> textures_;
+    // Camera render targets by texture id: a drawing buffer and the texture images sample.
+    struct GpuTarget {
+        GLuint fbo = 0, color = 0, depth = 0;
+        GLuint texFbo = 0, tex = 0;
+        int width = 0, height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    std::unordered_map<std::uint32_t, GpuTarget> targets_;
+    void DeleteTarget(GpuTarget& t);
     std::vector<Instance> instances_;
     std::vector<std::uint32_t> order_;
     std::uint64_t frame_ = 0;

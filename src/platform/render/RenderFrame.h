@@ -13,6 +13,7 @@
 namespace engine {
 
 class UiFrame;
+struct TextureData;
 
 struct CameraView {
     Vec3 position{0.f};
@@ -94,6 +95,7 @@ struct PostSettings {
 struct Environment {
     Color ambientSky{0.6f};
     Color ambientGround{0.3f};
+    Vec3 ambientUp{0.f, 1.f, 0.f};
     Color skyTop{0.3f}, skyHorizon{0.8f}, skyBottom{0.6f};
     bool fog = false;
     Color fogColor{0.8f};
@@ -110,6 +112,15 @@ struct RenderStats {
     int drawCalls = 0;  // filled in by the backend
 };
 
+// A camera that draws into a texture (Camera::targetTexture): its own view and
+// the renderers on its culling layers. Lit by the frame's sun, without shadows.
+struct OffscreenView {
+    CameraView camera;
+    std::vector<MeshDraw> opaque;
+    std::vector<MeshDraw> transparent;
+    const TextureData* target = nullptr;
+};
+
 struct RenderFrame {
     bool hasCamera = false;
     CameraView camera;
@@ -122,6 +133,8 @@ struct RenderFrame {
     Environment environment;
     PostSettings post;
     const UiFrame* ui = nullptr;
+    // Drawn before the main view, so images showing them are current.
+    std::vector<OffscreenView> offscreen;
     RenderStats stats;
 
     void Clear() {
@@ -134,6 +147,7 @@ struct RenderFrame {
         effects.clear();
         post = PostSettings();
         ui = nullptr;
+        offscreen.clear();
         stats = RenderStats();
     }
 };

@@ -24,6 +24,7 @@ void RenderSettings::SetTargetFrameRate(int fps) {
 void RenderSettings::Reset() {
     ambientSky = {0.56f, 0.66f, 0.82f, 1.f};
     ambientGround = {0.34f, 0.30f, 0.29f, 1.f};
+    ambientUp = {0.f, 1.f, 0.f};
     ambientIntensity = 1.f;
     skyTop = {0.28f, 0.58f, 0.97f, 1.f};
     skyHorizon = {0.68f, 0.86f, 1.f, 1.f};

@@ -11,6 +11,9 @@ public:
     // Hemisphere ambient: surfaces facing up get sky, facing down get ground.
     static inline Color ambientSky{0.56f, 0.66f, 0.82f, 1.f};
     static inline Color ambientGround{0.34f, 0.30f, 0.29f, 1.f};
+    // The "up" of the hemisphere ambient (unit length). A scene on a tiny planet turns it to the
+    // local up where the player stands, so every side of the planet reads as lit from the sky.
+    static inline Vec3 ambientUp{0.f, 1.f, 0.f};
     static inline float ambientIntensity = 1.f;
     // Background gradient of cameras that clear to the sky.
     static inline Color skyTop{0.28f, 0.58f, 0.97f, 1.f};

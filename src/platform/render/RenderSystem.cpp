@@ -65,6 +65,8 @@ void RenderSystem::Gather(RenderFrame& f) {
     Environment& env = f.environment;
     env.ambientSky = RenderSettings::ambientSky * RenderSettings::ambientIntensity;
     env.ambientGround = RenderSettings::ambientGround * RenderSettings::ambientIntensity;
+    env.ambientUp = math::SafeNormalize(RenderSettings::ambientUp);
+    if (glm::dot(env.ambientUp, env.ambientUp) < 0.5f) env.ambientUp = Vec3(0.f, 1.f, 0.f);
     env.skyTop = RenderSettings::skyTop;
     env.skyHorizon = RenderSettings::skyHorizon;
     env.skyBottom = RenderSettings::skyBottom;
@@ -88,20 +90,7 @@ void RenderSystem::Gather(RenderFrame& f) {
         return;
     }
     CameraView& v = f.camera;
-    v.position = cam->transform()->position();
-    v.rotation = cam->transform()->rotation();
-    v.view = cam->worldToCameraMatrix();
-    v.projection = cam->projectionMatrix();
-    v.viewProjection = v.projection * v.view;
-    v.frustum = Frustum::FromMatrix(v.viewProjection);
-    v.nearClip = cam->nearClipPlane;
-    v.farClip = cam->farClipPlane;
-    v.width = cam->pixelWidth();
-    v.height = cam->pixelHeight();
-    v.clearToSky = cam->clearFlags == CameraClear::Sky;
-    v.background = cam->backgroundColor;
-    v.depthTexture = cam->depthTextureRequested;
-    v.orthographic = cam->orthographic;
+    FillView(*cam, v);
 
     // Lights: the brightest directional one is the sun.
     Light* sun = nullptr;
@@ -140,7 +129,7 @@ void RenderSystem::Gather(RenderFrame& f) {
     for (MeshRenderer* r : renderers_) {
         r->visible_ = false;
         const Material* mat = r->sharedMaterial_.get();
-        if (!r->mesh || r->mesh->indices.empty() || !mat) {
+        if (!r->mesh || r->mesh->indices.empty() || !mat || !cam->DrawsLayer(r->gameObject()->layer())) {
             ++f.stats.culled;
             continue;
         }
@@ -174,11 +163,67 @@ void RenderSystem::Gather(RenderFrame& f) {
     std::sort(f.transparent.begin(), f.transparent.end(),
               [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
     for (size_t i = 0; i < drawables_.size(); ++i) drawables_[i]->Collect(f);
-    std::stable_sort(f.effects.begin(), f.effects.end(),
-                     [](const EffectBatch* a, const EffectBatch* b) { return a->depth > b->depth; });
+    // Far to near, keeping the collection order of equal depths. An insertion
+    // sort: the batches are few and mostly in order, and std::stable_sort
+    // would take a temporary buffer from the heap every frame.
+    for (size_t i = 1; i < f.effects.size(); ++i) {
+        const EffectBatch* e = f.effects[i];
+        size_t j = i;
+        for (; j > 0 && f.effects[j - 1]->depth < e->depth; --j) f.effects[j] = f.effects[j - 1];
+        f.effects[j] = e;
+    }
+    GatherOffscreen(f);
     f.stats.visible = static_cast<int>(f.opaque.size() + f.transparent.size());
     f.stats.shadowCasters = static_cast<int>(f.shadowCasters.size());
     f.stats.effects = static_cast<int>(f.effects.size());
+}
+
+void RenderSystem::FillView(const Camera& cam, CameraView& v) {
+    v.position = cam.transform()->position();
+    v.rotation = cam.transform()->rotation();
+    v.view = cam.worldToCameraMatrix();
+    v.projection = cam.projectionMatrix();
+    v.viewProjection = v.projection * v.view;
+    v.frustum = Frustum::FromMatrix(v.viewProjection);
+    v.nearClip = cam.nearClipPlane;
+    v.farClip = cam.farClipPlane;
+    v.width = cam.pixelWidth();
+    v.height = cam.pixelHeight();
+    v.clearToSky = cam.clearFlags == CameraClear::Sky;
+    v.background = cam.backgroundColor;
+    v.depthTexture = cam.depthTextureRequested;
+    v.orthographic = cam.orthographic;
+}
+
+void RenderSystem::GatherOffscreen(RenderFrame& f) {
+    for (Camera* cam : Camera::allCameras()) {
+        if (!cam->targetTexture || !cam->enabled() || !cam->gameObject()->activeInHierarchy()) continue;
+        OffscreenView& o = f.offscreen.emplace_back();
+        o.target = cam->targetTexture.get();
+        FillView(*cam, o.camera);
+        o.camera.depthTexture = false;
+        const Vec3 fwd = o.camera.forward();
+        for (MeshRenderer* r : renderers_) {
+            const Material* mat = r->sharedMaterial_.get();
+            if (!r->mesh || r->mesh->indices.empty() || !mat || !cam->DrawsLayer(r->gameObject()->layer()))
+                continue;
+            Bounds b = r->bounds();
+            if (!o.camera.frustum.Intersects(b)) continue;
+            MeshDraw d;
+            d.mesh = r->mesh.get();
+            d.material = mat;
+            d.model = r->transform()->localToWorldMatrix();
+            d.glow = mat->glow + r->highlightGlow;
+            d.glowColor = r->highlightGlow > mat->glow ? r->highlightColor : mat->glowColor;
+            d.receiveShadows = false;
+            d.depth = glm::dot(b.center - o.camera.position, fwd);
+            (mat->blend == BlendMode::Opaque ? o.opaque : o.transparent).push_back(d);
+        }
+        std::sort(o.opaque.begin(), o.opaque.end(),
+                  [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
+        std::sort(o.transparent.begin(), o.transparent.end(),
+                  [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
+    }
 }
 
 void RenderSystem::SetUpShadows(RenderFrame& f) {

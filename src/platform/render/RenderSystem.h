@@ -16,6 +16,7 @@
 namespace engine {
 
 class MeshRenderer;
+class Camera;
 class Light;
 class Drawable;
 
@@ -50,6 +51,8 @@ public:
 
 private:
     void SetUpShadows(RenderFrame& frame);
+    static void FillView(const Camera& cam, CameraView& view);
+    void GatherOffscreen(RenderFrame& frame);
     std::unique_ptr<RenderBackend> backend_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<Light*> lights_;

@@ -3,6 +3,7 @@
 // frame (after layout), the renderer draws them. The UI never touches GL; the
 // renderer uploads a TextureData when it first sees its id or a new version.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -18,7 +19,11 @@ struct TextureData {
     std::uint32_t id = 0;              // unique per texture, from NextTextureId()
     std::uint32_t version = 0;         // bump after changing pixels
     bool linearFilter = true;
+    // Drawn into by a camera (Camera::targetTexture) on the GPU; pixels stay empty.
+    bool renderTarget = false;
     static std::uint32_t NextTextureId();
+    // A texture a camera renders into, width x height pixels.
+    static std::shared_ptr<TextureData> CreateRenderTarget(int width, int height);
 };
 
 struct UiVertex {

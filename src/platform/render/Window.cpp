@@ -6,6 +6,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/render/Screen.h"
+#include "platform/render/SurfaceSize.h"
 
 namespace engine {
 namespace {
@@ -89,9 +90,28 @@ void Window::UpdateSize() {
     SDL_GL_GetDrawableSize(window_, &pw, &ph);
     SDL_GetWindowSize(window_, &ww, &wh);
     if (pw <= 0 || ph <= 0) return;  // minimized
+    // The surface is the truth: SDL's size may be one it asked for and never got.
+    int sw = 0, sh = 0;
+    if (detail::CurrentSurfaceSize(sw, sh) && (sw != pw || sh != ph)) {
+        if (sw != drawW_ || sh != drawH_)
+            Log::Info("render: the window is {}x{} pixels, not the {}x{} SDL reports", sw, sh, pw, ph);
+        ww = pw > 0 ? ww * sw / pw : sw;
+        pw = sw;
+        ph = sh;
+    }
+    if (pw == drawW_ && ph == drawH_ && Screen::width() == pw && Screen::height() == ph) return;
     drawW_ = pw;
     drawH_ = ph;
     Screen::Set(pw, ph, ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.f);
+}
+
+void Window::SetIcon(const std::uint8_t* rgba, int size) {
+    if (!window_ || !rgba || size <= 0) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), size, size, 32,
+                                                              size * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
 }
 
 void Window::Dispatch(const SDL_Event& e) {
@@ -142,6 +162,8 @@ void Window::Dispatch(const SDL_Event& e) {
 bool Window::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Dispatch(e);
+    // Every frame, not only on events: a switch the window manager never carried out sends none.
+    UpdateSize();
     return !quit_;
 }
 

@@ -52,6 +52,9 @@ public:
     // Paused: unfocused or minimized; the game loop stops stepping.
     bool paused() const { return !focused_ || minimized_; }
 
+    // The window's icon from square RGBA pixels (row by row, top first).
+    void SetIcon(const std::uint8_t* rgba, int size);
+
     void SetFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
     void ToggleFullscreen() { SetFullscreen(!fullscreen_); }

@@ -11,6 +11,7 @@
 //   OnApplicationQuit   when the runtime quits, before objects are torn down
 //   OnDestroy  once, when the object or component is really destroyed (end of frame),
 //              only if Awake ran
+//   OnRecycled when a pool recycles the object (GameObject::Recycle), in the subtree
 // Override hooks publicly: AddComponent detects which per-frame hooks a type
 // overrides, so components pay nothing for hooks they do not have.
 #include <cstdint>
@@ -56,6 +57,10 @@ public:
     virtual void OnCollisionStay(Collision&) {}
     virtual void OnApplicationQuit() {}
     virtual void OnDestroy() {}
+    // After GameObject::Recycle of `root` (this component sits in its subtree)
+    // invalidated every handle: re-take the handles that point inside that
+    // subtree (RenewWithin), since they belong to the object's next life too.
+    virtual void OnRecycled(GameObject& root) { (void)root; }
 
     // Which per-frame hooks the concrete type overrides (set by AddComponent).
     enum HookBits : std::uint8_t { kHookUpdate = 1, kHookFixedUpdate = 2, kHookLateUpdate = 4 };

@@ -131,6 +131,28 @@ bool GameObject::SendMessage(std::string_view method) {
     return any;
 }
 
+namespace {
+void CollectSubtree(GameObject& go, std::vector<Object*>& out) {
+    out.push_back(&go);
+    for (const auto& c : go.components()) out.push_back(c.get());
+    for (Transform* child : go.transform()->children()) CollectSubtree(*child->gameObject(), out);
+}
+}  // namespace
+
+void GameObject::Recycle() {
+    ENGINE_ASSERT(!activeInHierarchy_, "GameObject::Recycle expects an inactive object");
+    // Reused per call: recycling in steady state allocates nothing.
+    static thread_local std::vector<Object*> subtree;
+    subtree.clear();
+    CollectSubtree(*this, subtree);
+    // Systems first (tweens die here), while their work still matches the targets.
+    if (Runtime* rt = Runtime::Current()) rt->NotifyRecycled(subtree);
+    for (Object* o : subtree) o->BumpGeneration();
+    for (Object* o : subtree)
+        if (auto* c = dynamic_cast<Component*>(o)) c->OnRecycled(*this);
+    subtree.clear();
+}
+
 void Destroy(GameObject* object) {
     if (!object) return;
     if (Runtime* rt = Runtime::Current()) rt->RequestDestroy(*object);

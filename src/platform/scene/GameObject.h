@@ -142,6 +142,14 @@ public:
 
     bool dontDestroyOnLoad() const { return dontDestroyOnLoad_; }
 
+    // For pools, when an object comes back: every handle taken so far to this
+    // object, its components and its whole subtree reads null from now on, and
+    // every tween aimed at any of them dies without callbacks, so nothing of its
+    // last life reaches the next. Then each component of the subtree gets
+    // OnRecycled to re-take its handles into the subtree. Call it on an
+    // inactive object (its routines have stopped with the deactivation).
+    void Recycle();
+
 private:
     friend class Transform;
     friend class Runtime;
@@ -189,6 +197,18 @@ void GameObject::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) {
             if (!g.destroying_ && (includeInactive || g.activeInHierarchy_)) g.GetComponents<T>(out);
             return true;
         });
+}
+
+// After a Recycle of `root`: re-takes `ref` in its object's new life if that
+// object lies in root's subtree; handles to anything else are left alone.
+template <typename T>
+void RenewWithin(Ref<T>& ref, const GameObject& root) {
+    T* p = ref.GetAnyLife();
+    if (!p) return;
+    const Transform* t = p->transform();
+    const Transform* r = root.transform();
+    while (t && t != r) t = t->parent();
+    if (t) ref.Renew();
 }
 
 // Deferred to the end of the frame; the object stops receiving per-frame hooks at once.

@@ -53,6 +53,12 @@ public:
         }
     }
     T* Get() const { return life_ && life_->alive && life_->generation == generation_ ? ptr_ : nullptr; }
+    // The object while it exists, in whatever life (for re-taking a handle after a recycle).
+    T* GetAnyLife() const { return life_ && life_->alive ? ptr_ : nullptr; }
+    // Takes the handle again in the object's current life.
+    void Renew() {
+        if (life_ && life_->alive) generation_ = life_->generation;
+    }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }

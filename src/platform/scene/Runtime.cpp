@@ -116,7 +116,8 @@ void Runtime::Quit() {
 
 void Runtime::RunStarts() {
     for (size_t i = 0; i < startQueue_.size(); ++i) {
-        Component* c = startQueue_[i].Get();
+        // Any life: a pooled object recycled before its first frame still starts.
+        Component* c = startQueue_[i].GetAnyLife();
         if (!c) continue;
         c->startQueued_ = false;
         if (c->started_ || c->destroying_ || !c->enabledCalled_) continue;
@@ -266,9 +267,9 @@ void Runtime::EndBuild() {
     std::vector<Ref<Component>> held;
     held.swap(heldBack_);
     for (auto& r : held)
-        if (Component* c = r.Get()) c->heldBack_ = false;
+        if (Component* c = r.GetAnyLife()) c->heldBack_ = false;
     for (auto& r : held) {
-        Component* c = r.Get();
+        Component* c = r.GetAnyLife();
         if (c && c->gameObject_->activeInHierarchy_) EnableComponent(*c);
     }
 }
@@ -391,16 +392,20 @@ void Runtime::FreeObject(GameObject& go) {
     while (dying->components_.size() > 1) dying->components_.pop_back();
 }
 
+void Runtime::NotifyRecycled(std::span<Object* const> objects) {
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnObjectsRecycled(objects);
+}
+
 void Runtime::FlushDestroyed() {
     for (int pass = 0; pass < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++pass) {
         std::vector<Ref<Component>> comps;
         comps.swap(componentDestroyQueue_);
         for (auto& r : comps)
-            if (Component* c = r.Get()) DestroyComponentNow(*c);
+            if (Component* c = r.GetAnyLife()) DestroyComponentNow(*c);
         std::vector<Ref<GameObject>> objs;
         objs.swap(destroyQueue_);
         for (auto& r : objs)
-            if (GameObject* g = r.Get()) DestroyNow(*g);
+            if (GameObject* g = r.GetAnyLife()) DestroyNow(*g);
     }
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <span>
 #include <vector>
 
 #include "platform/math/RandomSource.h"
@@ -91,6 +92,8 @@ public:
     GameObject* NewObject(std::string name);
     // Destroys the object tree at once (scene replacement, shutdown).
     void DestroyNow(GameObject& go);
+    // Tells every system that these objects are being recycled (GameObject::Recycle).
+    void NotifyRecycled(std::span<Object* const> objects);
     size_t ObjectCount() const { return objects_.size(); }
 
 private:

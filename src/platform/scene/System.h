@@ -5,9 +5,12 @@
 // by the first component that needs one. The orders in use:
 //   input -100, routines 0, tweens 10, physics 100, navigation 110,
 //   animation 150, camera brains 200, UI 300, rendering 1000.
+#include <span>
+
 namespace engine {
 
 class Component;
+class Object;
 class GameObject;
 class Runtime;
 
@@ -41,6 +44,10 @@ public:
     // An object is about to be freed (end of frame or scene replacement); the
     // OnDestroy hooks of its components ran, the components still exist.
     virtual void OnObjectDestroyed(GameObject&) {}
+    // A pool recycled an object (GameObject::Recycle): these are it, its
+    // components and its subtree, before their handles are invalidated. Work
+    // aimed at them must not reach their next life.
+    virtual void OnObjectsRecycled(std::span<Object* const>) {}
     // The runtime is going away: every object is gone and no system has been
     // deleted yet. Drop work here that could reach other systems when freed.
     virtual void OnShutdown() {}

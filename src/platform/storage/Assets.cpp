@@ -23,6 +23,9 @@ fs::path Assets::Dir() {
     if (!ec) {
         fs::path beside = exe.parent_path() / "assets";
         if (fs::is_directory(beside, ec)) return beside;
+        // Installed: <prefix>/bin/orbit-miners reads <prefix>/share/orbit-miners/assets.
+        fs::path installed = exe.parent_path().parent_path() / "share" / "orbit-miners" / "assets";
+        if (fs::is_directory(installed, ec)) return installed;
     }
     return fs::path(OM_SOURCE_DIR) / "assets";
 }

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <system_error>
 
+#include <fmt/format.h>
+
 #include "platform/log/Log.h"
 
 namespace engine {
@@ -51,7 +53,163 @@ void SyncDirectory(const fs::path& dir) {
     ::close(fd);
 }
 
+Storage::FaultHook g_faultHook = nullptr;
+void* g_faultUser = nullptr;
+
+// 0, or the errno a test wants this step to fail with.
+int Fault(Storage::Step step) {
+    return g_faultHook ? g_faultHook(step, g_faultUser) : 0;
+}
+
+struct Steps {
+    std::string& error;
+    const fs::path& path;
+    bool Fail(Storage::Step step, int e) {
+        error = std::string(Storage::StepName(step)) + ": " + ErrnoText(e);
+        return false;
+    }
+};
+
+// text -> <path>.tmp, flushed and synced; false with `error` set (the temp removed).
+bool WriteTemp(const fs::path& temp, std::string_view text, std::string& error) {
+    Steps st{error, temp};
+    auto fail = [&](Storage::Step step, int e) {
+        ::unlink(temp.c_str());
+        return st.Fail(step, e);
+    };
+    if (int e = Fault(Storage::Step::OpenTemp)) return fail(Storage::Step::OpenTemp, e);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(Storage::Step::OpenTemp, errno);
+    // Two halves, so a crash test can stop the writer with a torn temporary file.
+    const std::size_t half = text.size() / 2;
+    bool ok = WriteAll(fd, text.substr(0, half));
+    int e = ok ? Fault(Storage::Step::WriteTemp) : errno;
+    if (ok && e == 0) ok = WriteAll(fd, text.substr(half));
+    if (!ok || e != 0) {
+        if (e == 0) e = errno;
+        ::close(fd);
+        return fail(Storage::Step::WriteTemp, e);
+    }
+    e = Fault(Storage::Step::SyncTemp);
+    if (e != 0 || ::fsync(fd) != 0) {
+        if (e == 0) e = errno;
+        ::close(fd);
+        return fail(Storage::Step::SyncTemp, e);
+    }
+    e = Fault(Storage::Step::CloseTemp);
+    if (e != 0) {
+        ::close(fd);
+        return fail(Storage::Step::CloseTemp, e);
+    }
+    if (::close(fd) != 0) return fail(Storage::Step::CloseTemp, errno);
+    return true;
+}
+
+bool EnsureFolder(const fs::path& path, std::string& error) {
+    const fs::path dir = path.parent_path();
+    std::error_code ec;
+    if (dir.empty() || fs::is_directory(dir, ec)) return true;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        error = "cannot create its folder: " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+bool ReadWhole(const fs::path& path, std::string& out, std::string& error);
+
+// The old <path> as <backup>: a hard link (or a copy) to "<backup>.tmp", renamed over <backup>.
+bool KeepBackup(const fs::path& path, const fs::path& backup, std::string& warning) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;  // nothing to keep
+    fs::path temp = backup;
+    temp += ".tmp";
+    ::unlink(temp.c_str());
+    auto fail = [&](Storage::Step step, int e) {
+        ::unlink(temp.c_str());
+        warning = std::string("no backup kept (") + Storage::StepName(step) + ": " + ErrnoText(e) + ")";
+        return false;
+    };
+    int e = Fault(Storage::Step::LinkBackup);
+    if (e == 0 && ::link(path.c_str(), temp.c_str()) != 0) e = errno;
+    if (e != 0) {
+        if (e == EXDEV || e == EPERM || e == ENOTSUP || e == EMLINK || e == ENOSYS) {
+            // File systems without hard links: a synced copy instead.
+            std::string text, error;
+            if (!ReadWhole(path, text, error)) {
+                warning = "no backup kept (" + error + ")";
+                return false;
+            }
+            if (!WriteTemp(temp, text, error)) {
+                warning = "no backup kept (" + error + ")";
+                return false;
+            }
+            e = 0;
+        }
+    }
+    if (e != 0) return fail(Storage::Step::LinkBackup, e);
+    e = Fault(Storage::Step::ReplaceBackup);
+    if (e == 0 && ::rename(temp.c_str(), backup.c_str()) != 0) e = errno;
+    if (e != 0) return fail(Storage::Step::ReplaceBackup, e);
+    return true;
+}
+
+bool WriteAtomic(const fs::path& path, std::string_view text, const fs::path* backup, std::string& error,
+                 std::string& warning) {
+    if (!EnsureFolder(path, error)) return false;
+    fs::path temp = path;
+    temp += ".tmp";
+    if (!WriteTemp(temp, text, error)) return false;
+    if (backup) KeepBackup(path, *backup, warning);
+    int e = Fault(Storage::Step::ReplaceMain);
+    if (e == 0 && ::rename(temp.c_str(), path.c_str()) != 0) e = errno;
+    if (e != 0) {
+        ::unlink(temp.c_str());
+        error = std::string(Storage::StepName(Storage::Step::ReplaceMain)) + ": " + ErrnoText(e);
+        return false;
+    }
+    if (Fault(Storage::Step::SyncFolder) == 0) SyncDirectory(path.parent_path());
+    Fault(Storage::Step::Done);
+    return true;
+}
+
 }  // namespace
+
+const char* Storage::StepName(Step step) {
+    static constexpr const char* kNames[kStepCount] = {"open to read",
+                                                       "open the temporary file",
+                                                       "write",
+                                                       "flush",
+                                                       "close",
+                                                       "keep the backup",
+                                                       "replace the backup",
+                                                       "replace the file",
+                                                       "sync the folder",
+                                                       "done"};
+    const auto i = static_cast<int>(step);
+    return i >= 0 && i < kStepCount ? kNames[i] : "?";
+}
+
+void Storage::SetFaultHook(FaultHook hook, void* user) {
+    g_faultHook = hook;
+    g_faultUser = user;
+}
+
+bool Storage::ReplaceKeepingBackup(const fs::path& path, std::string_view text, const fs::path& backup,
+                                   std::string& error, std::string& warning) {
+    return WriteAtomic(path, text, &backup, error, warning);
+}
+
+bool Storage::CopyFile(const fs::path& from, const fs::path& to, std::string& error) {
+    std::string text, warning;
+    if (!ReadWhole(from, text, error)) return false;
+    return WriteAtomic(to, text, nullptr, error, warning);
+}
+
+bool Storage::ReadText(const fs::path& path, std::string& out, std::string& error) {
+    return ReadWhole(path, out, error);
+}
 
 void Storage::SetDataDirOverride(const fs::path& dir) {
     std::lock_guard lock(g_mutex);
@@ -98,21 +256,35 @@ bool Storage::Exists(const fs::path& path) {
 }
 
 bool Storage::ReadText(const fs::path& path, std::string& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string error;
+    if (ReadWhole(path, out, error)) return true;
+    Log::Error("storage: cannot read {}: {}", path.string(), error);
+    return false;
+}
+
+namespace {
+bool ReadWhole(const fs::path& path, std::string& out, std::string& error) {
+    constexpr std::size_t kMaxReadBytes = Storage::kMaxReadBytes;
+    int fd = -1;
+    if (int e = Fault(Storage::Step::ReadOpen)) {
+        errno = e;
+    } else {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    }
     if (fd < 0) {
-        Log::Error("storage: cannot read {}: {}", path.string(), ErrnoText(errno));
+        error = ErrnoText(errno);
         return false;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        Log::Error("storage: cannot read {}: not a regular file", path.string());
+        error = "not a regular file";
         return false;
     }
     if (static_cast<std::uint64_t>(st.st_size) > kMaxReadBytes) {
         ::close(fd);
-        Log::Error("storage: {} is {} bytes, more than the {} this game reads; ignored", path.string(),
-                   static_cast<std::uint64_t>(st.st_size), kMaxReadBytes);
+        error = fmt::format("{} bytes, more than the {} this game reads",
+                            static_cast<std::uint64_t>(st.st_size), kMaxReadBytes);
         return false;
     }
     std::string text;
@@ -129,7 +301,7 @@ bool Storage::ReadText(const fs::path& path, std::string& out) {
             if (errno == EINTR) continue;
             int e = errno;
             ::close(fd);
-            Log::Error("storage: cannot read {}: {}", path.string(), ErrnoText(e));
+            error = ErrnoText(e);
             return false;
         }
         if (n == 0) break;
@@ -140,41 +312,13 @@ bool Storage::ReadText(const fs::path& path, std::string& out) {
     out = std::move(text);
     return true;
 }
+}  // namespace
 
 bool Storage::WriteText(const fs::path& path, std::string_view text) {
-    const fs::path dir = path.parent_path();
-    std::error_code ec;
-    if (!dir.empty() && !fs::is_directory(dir, ec)) {
-        fs::create_directories(dir, ec);
-        if (ec) {
-            Log::Error("storage: cannot write {}: cannot create its folder: {}", path.string(), ec.message());
-            return false;
-        }
-    }
-    fs::path temp = path;
-    temp += ".tmp";
-    auto fail = [&](const char* step, int e) {
-        ::unlink(temp.c_str());
-        Log::Error("storage: cannot write {} ({}): {}; the previous file is unchanged", path.string(), step,
-                   ErrnoText(e));
-        return false;
-    };
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("open", errno);
-    if (!WriteAll(fd, text)) {
-        int e = errno;
-        ::close(fd);
-        return fail("write", e);
-    }
-    if (::fsync(fd) != 0) {
-        int e = errno;
-        ::close(fd);
-        return fail("flush", e);
-    }
-    if (::close(fd) != 0) return fail("close", errno);
-    if (::rename(temp.c_str(), path.c_str()) != 0) return fail("rename", errno);
-    SyncDirectory(dir);
-    return true;
+    std::string error, warning;
+    if (WriteAtomic(path, text, nullptr, error, warning)) return true;
+    Log::Error("storage: cannot write {} ({}); the previous file is unchanged", path.string(), error);
+    return false;
 }
 
 bool Storage::Delete(const fs::path& path) {

@@ -3,6 +3,7 @@
 // cancelled wait yields false so the routine decides what runs next. Copies
 // share the state of their CancellationTokenSource; a default token never
 // cancels. Main thread only (the count is not atomic).
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -11,6 +12,10 @@ namespace detail {
 struct CancelState {
     std::int32_t refs = 0;
     bool cancelled = false;
+    // Recycled through a per-thread free list, so replacing a source (every
+    // entry into a hold area) allocates nothing once warm.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p) noexcept;
 };
 }  // namespace detail
 

@@ -419,8 +419,10 @@ void RoutineSystem::RunCalls() {
             --target->invokeCount_;
             --liveCalls_;
         } else {
-            // At most once per frame: a period shorter than the frame never builds a backlog.
-            calls_[i].due = std::max(calls_[i].due + calls_[i].rate, now);
+            // At most once per frame, and no backlog: once a whole period was missed
+            // (a long frame), the next call comes a period after this late one.
+            calls_[i].due += calls_[i].rate;
+            if (calls_[i].due <= now) calls_[i].due = now + calls_[i].rate;
         }
         (target->*method)();
     }

@@ -1422,6 +1422,31 @@ void TweenSystem::Recycle(std::uint32_t i) {
     free_.push_back(i);
 }
 
+int TweenSystem::KillTargetsQuietly(std::span<Object* const> targets) {
+    if (targets.empty()) return 0;
+    Busy busy(*this);
+    int count = 0;
+    auto visit = [&](std::vector<Entry>& list) {
+        const std::size_t n = list.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            const Entry e = list[k];
+            Hot& h = HotAt(e.index);
+            if (h.ticket != e.ticket || (h.flags & kNested)) continue;
+            const Object* target = ColdAt(e.index).target;
+            if (!target) continue;
+            for (Object* t : targets)
+                if (t == target) {
+                    KillNow(e.index, false);
+                    ++count;
+                    break;
+                }
+        }
+    };
+    for (auto& l : lists_) visit(l);
+    visit(pending_);
+    return count;
+}
+
 int TweenSystem::ForEachTop(Op op, const Object* target, const int* intId, const std::string_view* stringId) {
     Busy busy(*this);
     int count = 0;

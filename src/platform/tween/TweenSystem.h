@@ -188,6 +188,7 @@ public:
     int Order() const override { return 10; }
     void OnFixedStep(float fixedDt) override;
     void OnUpdate(float dt, float unscaledDt) override;
+    void OnObjectsRecycled(std::span<Object* const> objects) override { KillTargetsQuietly(objects); }
 
     // The system of the current runtime: Get creates it on first use, Find does not.
     static TweenSystem* Get();
@@ -240,6 +241,9 @@ public:
     // Matching top-level records: by target, int id, string id or all.
     enum class Op { Kill, KillComplete, Complete, Pause, Play, Restart, Count };
     int ForEachTop(Op op, const Object* target, const int* intId, const std::string_view* stringId);
+    // Kills, without callbacks, every top-level record aimed at one of `targets`
+    // (one walk whatever their number); returns how many died.
+    int KillTargetsQuietly(std::span<Object* const> targets);
     // Kills the top-level records whose target is one of `targets` (compared by address only).
     int KillTargetsIn(std::span<const Object* const> targets, bool complete);
 

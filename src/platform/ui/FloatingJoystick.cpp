@@ -101,4 +101,10 @@ void FloatingJoystick::OnDisable() {
     ignored_ = kNoPointer;
 }
 
+void FloatingJoystick::OnRecycled(GameObject& root) {
+    UiBehaviour::OnRecycled(root);
+    RenewWithin(background, root);
+    RenewWithin(handle, root);
+}
+
 }  // namespace engine

@@ -15,6 +15,8 @@ namespace engine {
 
 class FloatingJoystick final : public UiBehaviour {
 public:
+    // Handles into the own subtree belong to the next life too.
+    void OnRecycled(GameObject& root) override;
     // The ring, a child of the joystick's element, anchored and pivoted at its centre.
     Ref<RectTransform> background;
     // The knob, a child of the background, centred.

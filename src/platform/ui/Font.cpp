@@ -7,9 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
+#include <string>
+#include <system_error>
 
 #include "platform/log/Log.h"
+#include "platform/storage/Assets.h"
 
 namespace engine {
 
@@ -28,7 +32,15 @@ FT_Library Library() {
 }
 
 constexpr const char* kDejaVuDir = "/usr/share/fonts/truetype/dejavu/";
-constexpr const char* kIconFontPath = "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf";
+constexpr const char* kIconFontDir = "/usr/share/fonts/truetype/font-awesome/";
+
+// The fonts shipped with the game (installed beside its assets) first, then the system's.
+std::string FontPath(const char* systemDir, const char* file) {
+    std::error_code ec;
+    const std::filesystem::path shipped = Assets::Dir().parent_path() / "fonts" / file;
+    if (std::filesystem::is_regular_file(shipped, ec)) return shipped.string();
+    return std::string(systemDir) + file;
+}
 
 std::uint64_t Key(std::uint32_t cp, int size, int outline) {
     return static_cast<std::uint64_t>(cp) | (static_cast<std::uint64_t>(size & 0xffff) << 21) |
@@ -74,17 +86,17 @@ Font* Font::Load(const std::string& path) {
 }
 
 Font* Font::Default() {
-    static Font* f = Load(std::string(kDejaVuDir) + "DejaVuSans-Bold.ttf");
+    static Font* f = Load(FontPath(kDejaVuDir, "DejaVuSans-Bold.ttf"));
     return f;
 }
 
 Font* Font::Regular() {
-    static Font* f = Load(std::string(kDejaVuDir) + "DejaVuSans.ttf");
+    static Font* f = Load(FontPath(kDejaVuDir, "DejaVuSans.ttf"));
     return f;
 }
 
 Font* Font::Icons() {
-    static Font* f = Load(kIconFontPath);
+    static Font* f = Load(FontPath(kIconFontDir, "fontawesome-webfont.ttf"));
     return f;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/ScrollRect.h"
 
+#include "platform/scene/GameObject.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -188,6 +190,12 @@ void ScrollRect::LateUpdate() {
     }
     previous_ = c->anchoredPosition();
     hasPrevious_ = true;
+}
+
+void ScrollRect::OnRecycled(GameObject& root) {
+    UiBehaviour::OnRecycled(root);
+    RenewWithin(content, root);
+    RenewWithin(viewport, root);
 }
 
 }  // namespace engine

@@ -11,6 +11,8 @@ namespace engine {
 
 class ScrollRect final : public UiBehaviour {
 public:
+    // Handles into the own subtree belong to the next life too.
+    void OnRecycled(GameObject& root) override;
     Ref<RectTransform> content;
     // Null uses this element.
     Ref<RectTransform> viewport;

@@ -43,6 +43,20 @@ void DecodeUtf8(const std::string& s, std::vector<std::uint32_t>& out) {
     }
 }
 
+// Glyphs are cached per pixel size, so text whose size animates (pulsing
+// signs, scale tweens, shrink-to-fit) would fill the atlas with one set per
+// frame. Sizes above 20 px snap to a ladder about 6 % apart; the quad scale
+// makes up the difference. Above 256 px glyphs are drawn enlarged: one glyph
+// that size would take a large share of the atlas.
+int SnapPixelSize(float exact) {
+    exact = std::min(exact, 256.f);
+    const int px = std::max(1, static_cast<int>(std::lround(exact)));
+    if (px <= 20) return px;
+    const double step = std::log(1.06);
+    const double n = std::round(std::log(static_cast<double>(exact) / 20.0) / step);
+    return std::max(21, static_cast<int>(std::lround(20.0 * std::exp(n * step))));
+}
+
 }  // namespace
 
 Text::Text() {
@@ -51,7 +65,7 @@ Text::Text() {
 
 bool Text::LayoutAtSize(const UiRect& rect, float size, float pixelScale, bool mustFit) {
     Font* f = font ? font : Font::Default();
-    const int px = std::max(1, static_cast<int>(std::lround(size * pixelScale)));
+    const int px = SnapPixelSize(size * pixelScale);
     const float k = size / static_cast<float>(px);  // canvas units per glyph pixel
     const FontMetrics m = f->Metrics(px);
     const float lineH = m.lineHeight * lineSpacing * k;

@@ -1,5 +1,7 @@
 #include "platform/ui/Toggle.h"
 
+#include "platform/scene/GameObject.h"
+
 namespace engine {
 
 void Toggle::Awake() {
@@ -25,6 +27,11 @@ void Toggle::OnPointerClick(const PointerEvent&) {
 
 void Toggle::ShowGraphic() {
     if (Graphic* g = graphic.Get()) g->SetEnabled(isOn_);
+}
+
+void Toggle::OnRecycled(GameObject& root) {
+    Selectable::OnRecycled(root);
+    RenewWithin(graphic, root);
 }
 
 }  // namespace engine

@@ -10,6 +10,8 @@ namespace engine {
 
 class Toggle final : public Selectable {
 public:
+    // Handles into the own subtree belong to the next life too.
+    void OnRecycled(GameObject& root) override;
     UiEvent<bool> onValueChanged;
     Ref<Graphic> graphic;
 

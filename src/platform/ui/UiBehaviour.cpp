@@ -22,4 +22,8 @@ void UiBehaviour::OnDestroy() {
     if (RectTransform* r = rect_.Get()) r->Detach(this);
 }
 
+void UiBehaviour::OnRecycled(GameObject& root) {
+    RenewWithin(rect_, root);
+}
+
 }  // namespace engine

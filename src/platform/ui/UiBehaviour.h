@@ -16,6 +16,8 @@ namespace engine {
 
 class UiBehaviour : public Behaviour {
 public:
+    // Handles into the own subtree belong to the next life too.
+    void OnRecycled(GameObject& root) override;
     enum PointerBits : unsigned {
         kPointerPress = 1,   // OnPointerDown / OnPointerUp
         kPointerClick = 2,   // OnPointerClick (release over the pressed element, no drag)

@@ -86,6 +86,23 @@ TEST_F(PlanetWalk, ForwardThenSidewaysStaysOnTheSurfaceAndUpright) {
     EXPECT_GT(sideways, move->speed * 58.f);
 }
 
+// The walk eases in over about a tenth of a second: critically damped towards
+// full speed, 1 - (1 + 20 t) e^(-20 t) of it after t seconds.
+TEST_F(PlanetWalk, WalkEasesInOverTheFirstTenthsOfASecond) {
+    Hold(Key::W, true);
+    struct Sample {
+        int frames;  // since the press, the first of them reading it
+        float share;
+    } samples[] = {{4, 0.385f}, {7, 0.677f}, {13, 0.930f}, {30, 1.f}};
+    int done = 0;
+    for (const Sample& s : samples) {
+        StepFrames(s.frames - done);
+        done = s.frames;
+        EXPECT_NEAR(glm::length(move->moveAmount) / move->speed, s.share, 0.03f) << s.frames << " frames";
+    }
+    Hold(Key::W, false);
+}
+
 // A small drag and a full drag of the on-screen stick walk equally fast.
 TEST_F(PlanetWalk, AnyDeflectionWalksAtFullSpeed) {
     auto& input = runtime().GetOrAddSystem<engine::InputSystem>();

@@ -54,6 +54,34 @@ TEST_F(Queries, OverlapHonoursMasksAndBufferLimitsInAStableOrder) {
     EXPECT_EQ(Overlap(Vec3(0.f), 5.f, maskAB, QueryTriggers::Ignore), 6);
 }
 
+// A body's colliders may sit on different layers; each answers for its own.
+TEST_F(Queries, OverlapOnABodyWithSeveralCollidersHonoursEachCollidersLayer) {
+    SphereCollider* own = Sphere("body", Vec3(0.f), 0.3f, kA);
+    auto* rb = own->gameObject()->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    SphereCollider* part = Sphere("part", Vec3(1.f, 0.f, 0.f), 0.3f, kB);
+    part->transform()->SetParent(own->transform());
+    FixedSteps(2);
+
+    struct Case {
+        const char* what;
+        int mask;
+        std::vector<Collider*> expected;
+    } cases[] = {
+        {"own layer", 1 << kA, {own}},
+        {"the part's layer", 1 << kB, {part}},
+        {"both", (1 << kA) | (1 << kB), {own, part}},
+        {"neither", 1 << 7, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int n = Overlap(Vec3(0.5f, 0.f, 0.f), 2.f, c.mask);
+        std::vector<Collider*> got(buffer.begin(), buffer.begin() + n);
+        EXPECT_TRUE(std::is_permutation(got.begin(), got.end(), c.expected.begin(), c.expected.end()));
+        EXPECT_EQ(got.size(), c.expected.size());
+    }
+}
+
 TEST_F(Queries, OverlapUsesTheTrueShapeScaledByItsTransform) {
     struct Case {
         const char* what;

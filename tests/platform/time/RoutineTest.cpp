@@ -386,6 +386,22 @@ TEST_F(Routines, RepeatingCallFasterThanTheFrameRunsOncePerFrame) {
     EXPECT_EQ(host->calls, 10);
 }
 
+// A hitch runs a repeating call once, late; the next comes a period after it,
+// not in a burst of the missed ones.
+TEST_F(Routines, RepeatingCallAfterALongFrameHasNoBacklog) {
+    host->InvokeRepeating(&Host::Tick, 0.f, 0.1f);
+    StepSeconds(1.0);
+    const int before = host->calls;
+    runtime().Step(1.0);  // game time advances by the longest frame allowed
+    EXPECT_EQ(host->calls, before + 1);
+    StepFrames(5);  // 0.083 s
+    EXPECT_EQ(host->calls, before + 1);
+    StepFrames(2);
+    EXPECT_EQ(host->calls, before + 2);
+    StepSeconds(1.0);
+    EXPECT_NEAR(host->calls, before + 12, 1);
+}
+
 TEST_F(Routines, DelayedCallsSurviveDeactivationAndEndWithTheTarget) {
     host->InvokeRepeating(&Host::Tick, 0.f, 0.f);
     StepFrames(2);

@@ -2,6 +2,9 @@
 
 #include "platform/tween/Ease.h"
 
+#include <iterator>
+#include <utility>
+
 namespace engine {
 namespace {
 
@@ -19,6 +22,37 @@ TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOne) {
     }
     Ease unused = Ease::Linear;
     EXPECT_FALSE(ParseEase("OutWobble", unused));
+}
+
+// Authored configs name eases by text: each name must pick its own curve.
+TEST(Ease, NamesMatchTheirCurves) {
+    const std::pair<Ease, const char*> table[] = {
+        {Ease::Linear, "Linear"},           {Ease::InSine, "InSine"},
+        {Ease::OutSine, "OutSine"},         {Ease::InOutSine, "InOutSine"},
+        {Ease::InQuad, "InQuad"},           {Ease::OutQuad, "OutQuad"},
+        {Ease::InOutQuad, "InOutQuad"},     {Ease::InCubic, "InCubic"},
+        {Ease::OutCubic, "OutCubic"},       {Ease::InOutCubic, "InOutCubic"},
+        {Ease::InQuart, "InQuart"},         {Ease::OutQuart, "OutQuart"},
+        {Ease::InOutQuart, "InOutQuart"},   {Ease::InQuint, "InQuint"},
+        {Ease::OutQuint, "OutQuint"},       {Ease::InOutQuint, "InOutQuint"},
+        {Ease::InExpo, "InExpo"},           {Ease::OutExpo, "OutExpo"},
+        {Ease::InOutExpo, "InOutExpo"},     {Ease::InCirc, "InCirc"},
+        {Ease::OutCirc, "OutCirc"},         {Ease::InOutCirc, "InOutCirc"},
+        {Ease::InBack, "InBack"},           {Ease::OutBack, "OutBack"},
+        {Ease::InOutBack, "InOutBack"},     {Ease::InElastic, "InElastic"},
+        {Ease::OutElastic, "OutElastic"},   {Ease::InOutElastic, "InOutElastic"},
+        {Ease::InBounce, "InBounce"},       {Ease::OutBounce, "OutBounce"},
+        {Ease::InOutBounce, "InOutBounce"}, {Ease::Flash, "Flash"},
+        {Ease::InFlash, "InFlash"},         {Ease::OutFlash, "OutFlash"},
+        {Ease::InOutFlash, "InOutFlash"},
+    };
+    static_assert(std::size(table) == kEaseCount);
+    for (const auto& [e, name] : table) {
+        EXPECT_EQ(EaseName(e), name);
+        Ease parsed = Ease::Linear;
+        ASSERT_TRUE(ParseEase(name, parsed)) << name;
+        EXPECT_EQ(parsed, e) << name;
+    }
 }
 
 TEST(Ease, KnownValuesAndParameters) {

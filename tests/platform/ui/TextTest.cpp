@@ -67,6 +67,24 @@ TEST_F(TextTest, BestFitShrinksIntoTheRectangle) {
     EXPECT_GT(fit.right - fit.left, 100.f);
 }
 
+TEST_F(TextTest, AnimatedAndHugeSizesShareAFewGlyphSizes) {
+    // A pulsing sign re-lays its text at a new size every frame, and a label on a
+    // world canvas can ask for thousands of pixels: neither may fill the atlas.
+    Text* t = Make("W", 40.f);
+    t->wrap = false;
+    const UiRect box{{-2000, -2000}, {4000, 4000}};
+    const int before = Font::Default()->atlas().texture().height;
+    for (float size = 40.f; size < 80.f; size += 0.25f) {
+        t->fontSize = size;
+        Draw(*t, box);
+    }
+    t->fontSize = 5000.f;
+    const Drawn huge = Draw(*t, box);
+    EXPECT_GT(huge.top - huge.bottom, 2000.f) << "still drawn at its size";
+    EXPECT_LE(Font::Default()->atlas().texture().height - before, 512)
+        << "one glyph per ~6 % step, none beyond 256 px";
+}
+
 TEST_F(TextTest, OutlineAndShadowDrawUnderTheLetters) {
     Text* t = Make("AB", 40.f);
     const UiRect r{{-100, -50}, {200, 100}};
