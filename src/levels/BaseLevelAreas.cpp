@@ -11,6 +11,7 @@
 #include "base/economy/UIUpgradePanelTriggerController.h"
 #include "base/economy/WorkerRopeController.h"
 #include "base/economy/WorkerSaveController.h"
+#include "base/player/PlanetFlightManager.h"
 #include "core/DataAssets.h"
 #include "core/GameData.h"
 #include "core/GlobalData.h"
@@ -276,21 +277,20 @@ void BuildJumpArea(const BaseLevelContext& ctx, const BaseLevelAreasSettings& s)
         }
 }
 
-void BuildRocketArea(const BaseLevelContext& ctx, const BaseLevelAreasSettings& s) {
-    Transform* rocket = ctx.Spot("Rocket");
-    if (!rocket) return;
-    GameObject* area = GameObject::Create("PlanetFlightTriggerArea", rocket);
-    area->transform()->SetLocalPosition(Vec3(0.f, 0.f, 2.8f));
+// The launch gauge goes on the rocket's launch area (shown by the rocket once it is whole).
+void BuildRocketArea(const BaseLevelAreasSettings& s) {
+    GameObject* area = PlanetFlightManager::Instance()->planetFlightTriggerArea.Get();
+    if (!area) {
+        engine::Log::Error("Base level: the rocket has no launch area; the rocket cannot be launched here");
+        return;
+    }
     GroundTrigger(area, Vec3(2.2f, 1.6f, 2.2f));
-    engine::Canvas* sign = FlatCanvas("LaunchSign", area->transform(), 0.06f, 0.0040f);
+    engine::Canvas* sign = FlatCanvas("LaunchSign", area->transform(), 0.1f, 0.0040f);
     engine::Image* fill = HoldGauge(sign, engine::Icon::Rocket, "LAUNCH");
     auto* launch = area->AddComponent<PlanetFlightTriggerAreaController>();
     launch->triggerFillImage = fill;
     launch->fillDuration = s.rocketFillDuration;
-    launch->rocketTransform = rocket;
-    // Shown once the rocket is whole.
-    const GameData* data = vantro::GlobalData::GameData();
-    area->SetActive(data && data->AwardPartCount >= 3);
+    launch->rocketTransform = PlanetFlightManager::Instance()->transform();
 }
 
 engine::ParticleSystem* Fireworks(Transform* parent) {
@@ -460,7 +460,7 @@ void Build(const BaseLevelContext& ctx) {
     BuildPanelArea(ctx, s, "UpgradePanelArea", OpenPanelType::PLAYER_INCREMENTALS);
     BuildPanelArea(ctx, s, "WeaponPanelArea", OpenPanelType::PLAYER_WEPAONS);
     BuildJumpArea(ctx, s);
-    BuildRocketArea(ctx, s);
+    BuildRocketArea(s);
     BuildCages(ctx, s);
 }
 

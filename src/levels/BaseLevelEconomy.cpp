@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/economy/InfoPanelUIEffectController.h"
 #include "base/economy/MineAreaManager.h"
 #include "base/economy/MineLockedAreaController.h"
 #include "base/economy/MiningAreaInfoController.h"
@@ -284,6 +285,36 @@ MiningAreaInfoController* BuildInfoPopup(const BaseLevelContext& ctx) {
     return info;
 }
 
+// A neon sign on a post beside the jump pad, typing "SPACE  JUMP".
+void BuildJumpLabel(const BaseLevelContext& ctx) {
+    Transform* pad = ctx.spots->Find("Spot_JumpPad");
+    if (!pad) return;
+    const Vec3 up = glm::normalize(pad->position());
+    const Vec3 south = SouthAt(up);
+    const Vec3 side = glm::normalize(glm::cross(up, south));
+    GameObject* sign = GameObject::Create("JumpLabel", pad);
+    sign->transform()->SetPositionAndRotation(pad->position() + side * 1.9f, math::LookRotation(-south, up));
+    const Color post(0.30f, 0.32f, 0.42f, 1.f);
+    Mesh("Post", sign->transform(), engine::Primitives::Cylinder(0.07f, 1.1f, 6, post), Color(1.f),
+         Vec3(0.f, 0.55f, 0.f));
+    Mesh("Board", sign->transform(), engine::Primitives::Box(Vec3(2.1f, 0.62f, 0.1f), kInk), Color(1.f),
+         Vec3(0.f, 1.35f, 0.f));
+    engine::Canvas* c = UiFactory::CreateCanvas("LabelCanvas", 0, engine::CanvasRenderMode::WorldSpace);
+    c->transform()->SetParent(sign->transform(), false);
+    c->rectTransform()->SetSizeDelta(Vec2(400.f, 110.f));
+    // The board's front faces the way the camera looks from; the canvas sits just in front of it.
+    c->transform()->SetLocalPosition(Vec3(0.f, 1.35f, 0.07f));
+    c->transform()->SetLocalRotation(math::Euler(0.f, 180.f, 0.f));
+    c->transform()->SetLocalScale(Vec3(0.005f));
+    c->dynamicPixelsPerUnit = 3.f;
+    engine::Text* text =
+        UiFactory::CreateText("Label", c->transform(), "", 50.f, Color(0.45f, 1.f, 0.95f, 1.f));
+    text->rectTransform()->Stretch();
+    text->outlineWidth = 3.f;
+    text->outlineColor = Color(0.05f, 0.25f, 0.35f, 1.f);
+    text->gameObject()->AddComponent<InfoPanelUIEffectController>()->uiText.Reset(text);
+}
+
 void BuildOfflineSummary(const BaseLevelContext& ctx) {
     Transform* hud = ctx.hud.canvas ? ctx.hud.canvas->transform() : nullptr;
     engine::RectTransform* hostRect = UiFactory::CreateRect("OfflineGainSummary", hud);
@@ -462,6 +493,7 @@ void Build(const BaseLevelContext& ctx) {
         manager->WorkerControllers.emplace_back(worker);
     }
 
+    BuildJumpLabel(ctx);
     BuildOfflineSummary(ctx);
 }
 

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "base/player/BaseLevelCameraController.h"
 #include "base/player/PlanetFlightManager.h"
 #include "base/player/PlayerBaseLevelController.h"
 #include "base/player/RocketController.h"
 #include "base/player/RocketManager.h"
 #include "levels/characters/CharacterBuilder.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/log/Log.h"
 #include "platform/render/Material.h"
@@ -197,6 +199,17 @@ BaseLevelRocket BaseLevelRocket::Build(engine::Transform* planet, engine::Transf
     rocket->flameParticlesArray.emplace_back(flight->rocketFlameParticles.front());
     rocket->nextLevelIndex = nextLevelIndex;
     RocketManager::Instance()->rocketControllers.emplace_back(rocket);
+
+    // The sequence view (base camera 2) frames the rocket for the award, launch and landing.
+    auto& views = BaseLevelCameraController::Instance()->virtualCameraComponents;
+    if (views.size() > 2)
+        if (engine::VirtualCamera* view = views[2].Get()) {
+            view->follow.Reset(r.root->transform());
+            view->lookAt.Reset(r.body);
+            view->binding = engine::FollowBinding::TargetLocal;
+            view->followOffset = Vec3(0.f, 9.f, 17.f);
+            view->lookAtOffset = Vec3(0.f, 0.f, 0.f);
+        }
 
     if (player)
         if (auto* boarding = player->gameObject()->GetComponent<PlayerBaseLevelController>())

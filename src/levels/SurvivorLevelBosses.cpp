@@ -32,6 +32,7 @@
 #include "platform/render/Primitives.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -223,7 +224,7 @@ void BuildBossPanel(engine::Canvas* hud) {
     if (!hud) return;
     auto* panel = hud->gameObject()->AddComponent<BossPanelController>();
     engine::RectTransform* bar = UiFactory::CreateRect("BossHealthBar", hud->transform());
-    bar->Place(Vec2(0.5f, 1.f), Vec2(760.f, 120.f), Vec2(0.f, -150.f));
+    bar->Place(Vec2(0.5f, 1.f), Vec2(760.f, 120.f), Vec2(0.f, -400.f));  // under the run counters
     engine::Image* back = UiFactory::CreatePanel("Back", bar->transform(), Color(0.06f, 0.05f, 0.12f, 0.85f));
     back->rectTransform()->Place(Vec2(0.5f, 0.f), Vec2(760.f, 56.f), Vec2(0.f, 28.f));
     auto fill = [&](const char* name, const Color& c) {
@@ -318,7 +319,9 @@ void SurvivorLevelBosses::Build(const SurvivorLevelContext& level) {
     engine::VirtualCamera* intro = FindCam("CM_Start");
     if (follow && !follow->gameObject()->GetComponent<CameraShakeController>())
         follow->gameObject()->AddComponent<CameraShakeController>();
-    GameObject* bossCam = MakeCam("CM_Boss", 30, playerT, Vec3(0.f, 4.f, -30.f), 0.4f);
+    // Wider and higher than the run's view, so the boss above and the player below both show.
+    GameObject* bossCam = MakeCam("CM_Boss", 30, playerT, Vec3(0.f, 9.f, -40.f), 0.5f);
+    bossCam->GetComponent<engine::VirtualCamera>()->lookAtOffset = Vec3(0.f, 9.f, 0.f);
     bossCam->SetActive(false);
     cams->cmCams = {engine::Ref<GameObject>(follow ? follow->gameObject() : nullptr),
                     engine::Ref<GameObject>(intro ? intro->gameObject() : nullptr),
@@ -336,9 +339,9 @@ void SurvivorLevelBosses::Build(const SurvivorLevelContext& level) {
     volume->vignette.color = Color(0.55f, 0.f, 0.05f, 1.f);
     volume->chromaticAberration.intensity = 0.f;
     post->AddComponent<PostProcessController>()->ppVolume.Reset(volume);
-    if (engine::Camera* main = engine::Camera::main())
-        if (!main->gameObject()->GetComponent<engine::PostProcessLayer>())
-            main->gameObject()->AddComponent<engine::PostProcessLayer>();
+    // Found by tag: cameras register themselves only once the scene's hooks run.
+    if (GameObject* main = engine::Runtime::Current()->Scenes().FindWithTag("MainCamera"))
+        if (!main->GetComponent<engine::PostProcessLayer>()) main->AddComponent<engine::PostProcessLayer>();
 
     BuildBossPanel(level.hud);
 
@@ -370,7 +373,9 @@ void SurvivorLevelBosses::Build(const SurvivorLevelContext& level) {
 
         // The boss wanders the upper part of its area on its own surface.
         const Vec2 xRange(-half + 3.f, half - 3.f);
-        const Vec2 yRange(a.bossHeight - 4.f, std::max(a.bossHeight + 2.f, top - 3.f));
+        // Within a weapon's reach of the entry, so the player need not fly into its volleys.
+        const float bossY = std::min(a.bossHeight, bottom + a.areaHeight * 0.55f);
+        const Vec2 yRange(bottom + 10.f, std::max(bottom + 12.f, top - 4.f));
         GameObject* surfaceObj = GameObject::Create("BossWalkable", area);
         surfaceObj->transform()->SetPosition(Vec3(0.f));
         auto* surface = surfaceObj->AddComponent<engine::NavSurface>();
@@ -379,13 +384,13 @@ void SurvivorLevelBosses::Build(const SurvivorLevelContext& level) {
             engine::NavShape::Box(Vec2(0.f, (yRange.x + yRange.y) * 0.5f),
                                   Vec2(xRange.y - xRange.x + 4.f, yRange.y - yRange.x + 4.f)));
 
-        GameObject* bossObj = BuildBoss(a.bossType, Vec3(x, a.bossHeight, 0.f), xRange, yRange);
+        GameObject* bossObj = BuildBoss(a.bossType, Vec3(x, bossY, 0.f), xRange, yRange);
         bossObj->transform()->SetParent(area, true);
         auto* boss = bossObj->GetComponent<BossStateMachine>();
 
         // Its cage stands to the side, in the area.
         const float cageX = x > 0.f ? -half * 0.6f : half * 0.6f;
-        CageController* cage = BuildCage(area, Vec3(cageX, a.bossHeight + 6.f, 2.f), a.bossType);
+        CageController* cage = BuildCage(area, Vec3(cageX, bossY + 5.f, 2.f), a.bossType);
         boss->cageController.Reset(cage);
 
         // The entry: the whole width of the area's lower band.

@@ -28,6 +28,7 @@
 #include "survivor/StarController.h"
 #include "survivor/StarSpawner.h"
 #include "survivor/SurvivorLevelCameraController.h"
+#include "survivor/SurvivorBackdropController.h"
 #include "survivor/SurvivorManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraBrain.h"
@@ -267,6 +268,10 @@ void SurvivorLevelScene::Build(engine::Scene&, int planetNumber, bool withEnemie
         const auto i = static_cast<size_t>(a.bossType);
         if (i < 3) ctx.bossAreas[i] = AddBossArea(ctx.world, data, a);
     }
+
+    // The sky darkens with height, band by band.
+    auto* backdrop = world->AddComponent<SurvivorBackdropController>();
+    for (const SurvivorSkyBand& b : data.skyBands) backdrop->bands.push_back({b.height, b.top, b.bottom});
 
     GameObject* sun = GameObject::Create("Sun");
     auto* light = sun->AddComponent<engine::Light>();

@@ -1,25 +1,54 @@
 #include "survivor/BossPanelController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/scene/Transform.h"
 #include "platform/time/Wait.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiTweens.h"
 #include "survivor/MeterPanelController.h"
 #include "survivor/SurvivorLevelCameraController.h"
 
 using engine::Tweens;
+using engine::Vec2;
 using engine::Vec3;
+
+namespace {
+// A fading shake of a HUD element about `home`, in canvas units; it ends on `home`.
+void ShakeAnchored(engine::RectTransform* rect, Vec2 home, float duration, float strength, int vibrato) {
+    if (!rect) return;
+    const float turns = 6.2831853f * static_cast<float>(vibrato);
+    const float amp = strength * 8.f;
+    // u runs 0..1 over the shake; the swing fades out with it.
+    Tweens::Float(rect, 0.f, 1.f, duration,
+                  [rect, home, amp, turns](float u) {
+                      const float a = amp * (1.f - u);
+                      rect->SetAnchoredPosition(
+                          home + Vec2(std::sin(u * turns) * a, std::cos(u * turns * 1.3f) * a * 0.5f));
+                  })
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([rect, home] { rect->SetAnchoredPosition(home); });
+}
+}  // namespace
 
 void BossPanelController::ActiveBossBar(BossType bossType) {
     if (engine::GameObject* bar = healthBar.Get()) {
         engine::Transform* t = bar->transform();
         bar->SetActive(true);
         Tweens::Kill(t);
-        const Vec3 home = t->localPosition();
         t->SetLocalScale(Vec3(0.f));
         Tweens::Scale(t, 1.f, 0.35f);
-        Tweens::ShakePosition(t, 0.25f, 1.f, 10, 90.f);
-        Tweens::MoveLocal(t, home, 0.25f).SetDelay(0.25f);
+        // UI elements move by their anchored position: the layout owns the local one.
+        if (auto* rect = engine::RectTransform::Of(bar)) {
+            if (!barHomeSet_) {
+                barHome_ = rect->anchoredPosition();
+                barHomeSet_ = true;
+            }
+            ShakeAnchored(rect, barHome_, 0.25f, 1.f, 10);
+        }
     }
     const auto i = static_cast<std::size_t>(bossType);
     if (engine::Text* name = bossNameText.Get())
@@ -54,12 +83,14 @@ void BossPanelController::BossIsDied() {
 engine::Task BossPanelController::BossDiedPanelSeq() {
     [[maybe_unused]] int frameGuard = 0;  // g++ 12 coroutine frame layout, see Task.h
     engine::GameObject* panel = bossDiedPanel.Get();
-    const Vec3 home = panel ? panel->transform()->localPosition() : Vec3(0.f);
+    engine::RectTransform* rect = panel ? engine::RectTransform::Of(panel) : nullptr;
+    const Vec2 home = rect ? rect->anchoredPosition() : Vec2(0.f);
     if (!co_await engine::Seconds(0.35)) co_return;
     if (engine::GameObject* bar = healthBar.Get()) bar->SetActive(false);
     panel = bossDiedPanel.Get();
-    if (!panel) co_return;
-    Tweens::ShakePosition(panel->transform(), 0.25f, 1.f, 10, 90.f);
+    if (!panel || !(rect = engine::RectTransform::Of(panel))) co_return;
+    ShakeAnchored(rect, home, 0.25f, 1.f, 10);
     if (!co_await engine::Seconds(0.25)) co_return;
-    if ((panel = bossDiedPanel.Get())) Tweens::MoveLocal(panel->transform(), home, 0.25f);
+    if (panel = bossDiedPanel.Get(); panel && (rect = engine::RectTransform::Of(panel)))
+        engine::UiTweens::AnchorPos(rect, home, 0.25f);
 }

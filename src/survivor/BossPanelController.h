@@ -6,6 +6,7 @@
 
 #include "core/GameEnums.h"
 #include "core/MonoSingleton.h"
+#include "platform/math/Math.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Task.h"
 
@@ -28,4 +29,8 @@ public:
     void ShakeHealthBar();
     void BossIsDied();
     engine::Task BossDiedPanelSeq();
+
+private:
+    engine::Vec2 barHome_{0.f};
+    bool barHomeSet_ = false;
 };

@@ -1,16 +1,18 @@
 #pragma once
-// Coins that jump from one world point to another (the sale on the base
-// level). The coins are pooled (pool id 1) and go back when they land.
+// The base level's coin burst: 15 pooled coins (pool id GEM) jump one after
+// another from a start to an end point and go back to their pool on landing.
 #include "core/MonoSingleton.h"
 #include "platform/math/Math.h"
+#include "platform/tween/Sequence.h"
 
 class CoinEffectManager : public MonoSingleton<CoinEffectManager> {
 public:
-    // Not read: the coins always come from pool id 1.
-    int coinPoolIndex = 1;
-    engine::Vec3 scale{0.3f};
+    static constexpr int kCoins = 15;
 
-    // 15 coins whatever coinCount is, one every 0.02 s.
-    void PlayCoinJumpEffect(const engine::Vec3& startPosition, const engine::Vec3& endPosition,
-                            float duration, float jumpPower, int coinCount);
+    int coinPoolIndex = 1;  // not read: the coins always come from pool GEM
+    engine::Vec3 scale{1.f};
+    engine::Sequence coinEffectSequence;  // not used
+
+    void PlayCoinJumpEffect(engine::Vec3 startPosition, engine::Vec3 endPosition, float duration,
+                            float jumpPower, int coinCount);
 };

@@ -1,19 +1,18 @@
 #pragma once
-// The pile of coin images that fly to the money counter after a sale.
+// A pile of coin images that pops up, flies to a target (a money counter) one
+// after another and shrinks away; all on unscaled time.
 #include <vector>
 
 #include "core/MonoSingleton.h"
 #include "platform/math/Math.h"
-#include "platform/scene/Object.h"
+#include "platform/scene/GameObject.h"
 
 namespace engine {
-class GameObject;
 class RectTransform;
-}  // namespace engine
+}
 
 class CoinRewards : public MonoSingleton<CoinRewards> {
 public:
-    // Its children are the coin images.
     engine::Ref<engine::GameObject> pileOfCoins;
     engine::Ref<engine::RectTransform> target;
     std::vector<engine::Vec2> initialPos;
@@ -22,4 +21,7 @@ public:
 
     void Awake() override;
     void CountCoins();
+
+private:
+    int arrived_ = 0;
 };

@@ -1,30 +1,28 @@
 #pragma once
-// Star images that fly from a world point to the carried-pieces counter (the
-// collection on the base level).
+// The base level's star images: up to `count` images appear over a world
+// point and fly to the star counter; a second call while one plays is ignored.
 #include <vector>
 
 #include "core/MonoSingleton.h"
 #include "platform/math/Math.h"
-#include "platform/scene/Object.h"
+#include "platform/scene/GameObject.h"
 #include "platform/time/Task.h"
 
 namespace engine {
-class GameObject;
 class RectTransform;
-class Transform;
-}  // namespace engine
+}
 
 class MeteorRewards : public MonoSingleton<MeteorRewards> {
 public:
     engine::Ref<engine::Transform> meteorImageTarget;
     std::vector<engine::Ref<engine::RectTransform>> meteorRewardImages;
-    std::vector<engine::Ref<engine::GameObject>> usedObjects;
+    std::vector<engine::Ref<engine::GameObject>> usedObjects;  // a set: each image once
     bool isEffectPlaying = false;
 
-    void Awake() override;
-    // A second call while one runs is ignored.
-    void PlayMeteorReward(const engine::Vec3& startPos, int count);
+    void PlayMeteorReward(engine::Vec3 startPos, int count);
+    // A routine cut short by deactivation must not leave the effect locked.
+    void OnDisable() override { isEffectPlaying = false; }
 
 private:
-    engine::Task PlayRoutine(engine::Vec3 startPos, int count);
+    engine::Task Play(engine::Vec3 startPos, int count);
 };

@@ -60,6 +60,12 @@ void MeteorStateMachine::Start() {
 
 void MeteorStateMachine::OnEnable() {
     EventManager::startGame.Add(this, &MeteorStateMachine::StartGame);
+    // Back on after its spawner was switched off far from the player: what
+    // that cut short goes on (a death is handed back, the drift resumes).
+    if (dying_)
+        StartRoutine(FinishDeathNextFrame());
+    else if (IsStartGame && !IsDied && legStartSet_)
+        MovementLoop();
 }
 
 void MeteorStateMachine::OnDisable() {
@@ -88,6 +94,7 @@ void MeteorStateMachine::Spawn(EnemySpawner* spawner, engine::Vec2 xCoordinates,
     XCoordinates = xCoordinates;
     YCoordinates = yCoordinates;
     IsDied = false;
+    dying_ = false;
     _currentHealth = MaxHealth;
     transform()->SetPosition(randomPoint);
     // This life's legs start here, not where an earlier life of the object began.
@@ -175,6 +182,7 @@ void MeteorStateMachine::DamageEffect() {
 
 void MeteorStateMachine::Die() {
     IsDied = true;
+    dying_ = true;
     StopDrift();
     StartRoutine(DieSequence());
 }
@@ -185,7 +193,16 @@ engine::Task MeteorStateMachine::DieSequence() {
     if (!IsLastSplitMeteorPart) Explode();
     if (modelTransform) Tweens::Scale(modelTransform, 0.f, 0.5f);
     const bool ok = co_await engine::Seconds(0.5f);
-    if (!ok) co_return;
+    if (ok) FinishDeath();
+}
+
+engine::Task MeteorStateMachine::FinishDeathNextFrame() {
+    const bool ok = co_await engine::NextFrame();
+    if (ok && dying_) FinishDeath();
+}
+
+void MeteorStateMachine::FinishDeath() {
+    dying_ = false;
     MeteorStateManager.SetState(MeteorMovementState);
     if (IsSplitPiece || !Spawner)
         GoPool();
@@ -207,6 +224,7 @@ void MeteorStateMachine::Explode() {
         }
         piece->StopDrift();
         piece->IsDied = false;
+        piece->dying_ = false;
         piece->_currentHealth = piece->MaxHealth;
         if (piece->modelTransform) piece->modelTransform->SetLocalScale(Vec3(1.f));
         go->transform()->SetLocalScale(Vec3(0.f));

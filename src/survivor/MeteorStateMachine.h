@@ -91,8 +91,11 @@ public:
 
 private:
     void StopDrift();
+    void FinishDeath();
+    engine::Task FinishDeathNextFrame();
     struct States;
     States* states_ = nullptr;
     engine::Tween drift_;
     bool legStartSet_ = false;
+    bool dying_ = false;  // between Die and the hand-back
 };

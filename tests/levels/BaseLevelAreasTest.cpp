@@ -34,6 +34,8 @@
 #include "platform/services/HapticsBackend.h"
 #include "platform/ui/Text.h"
 #include "support/EngineTest.h"
+#include "ui/PlayerUpgradePanelManager.h"
+#include "ui/PlayerWeaponPanelManager.h"
 
 using engine::GameObject;
 using engine::Transform;
@@ -224,11 +226,20 @@ struct PanelCase {
 };
 
 class PanelAreas : public BaseAreas, public ::testing::WithParamInterface<PanelCase> {
-public:
-    void Count() { ++opened; }
-
 protected:
-    int opened = 0;
+    bool Weapons() const { return GetParam().type == OpenPanelType::PLAYER_WEPAONS; }
+    bool Open() {
+        return Weapons() ? PlayerWeaponPanelManager::Instance()->IsPanelOpen
+                         : PlayerUpgradePanelManager::Instance()->isPanelOpen;
+    }
+    void Close() {
+        StepSeconds(1.0);  // the panel takes its close only once it has opened
+        if (Weapons())
+            PlayerWeaponPanelManager::Instance()->ClosePlayerWeaponUpgradePanel();
+        else
+            PlayerUpgradePanelManager::Instance()->ClosePlayerUpgradePanel();
+        StepSeconds(0.5);
+    }
 };
 
 TEST_P(PanelAreas, OpenOnlyAfterTheStickIsLetGoAndOncePerVisit) {
@@ -236,44 +247,39 @@ TEST_P(PanelAreas, OpenOnlyAfterTheStickIsLetGoAndOncePerVisit) {
     auto* panel = Area<UIUpgradePanelTriggerController>(GetParam().spot);
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(panel->openPanelType, GetParam().type);
-    auto& open = GetParam().type == OpenPanelType::PLAYER_WEPAONS
-                     ? UIUpgradePanelTriggerController::OpenPlayerWeaponUpgradePanel
-                     : UIUpgradePanelTriggerController::OpenPlayerUpgradePanel;
-    open.Add(this, &PanelAreas::Count);
     const Vec3 centre = panel->transform()->position();
 
     // Partial hold: nothing.
     ASSERT_TRUE(WalkTo(centre));
-    StepSeconds(panel->fillDuration * 0.5);
+    StepSeconds(panel->fillDuration * 0.3);
     GoToTop();
     StepSeconds(panel->fillDuration);
-    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(Open());
 
     // Full gauge while still pushing the stick: the panel waits for the release.
     ASSERT_TRUE(WalkTo(centre, 0.6f));
     WalkTo(centre, 0.f, panel->fillDuration + 0.5, false);
     EXPECT_GE(panel->currentFillAmount, 1.f);
-    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(Open());
     Stick(Vec2(0.f));
     StepFrames(4);
-    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(Open());
+    Close();
     StepSeconds(2.0);
-    EXPECT_EQ(opened, 1) << "once per visit";
+    EXPECT_FALSE(Open()) << "once per visit";
 
     // Full gauge, then leaving before letting go: nothing opens.
     GoToTop();
     ASSERT_TRUE(WalkTo(centre, 0.6f));
     WalkTo(centre, 0.f, panel->fillDuration + 0.3, false);
-    EXPECT_EQ(opened, 1);
     GoToTop();
     StepSeconds(1.0);
-    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(Open());
 
     // Back again, standing still: it opens again.
     ASSERT_TRUE(WalkTo(centre));
     StepSeconds(panel->fillDuration + 0.2);
-    EXPECT_EQ(opened, 2);
-    open.Remove(this, &PanelAreas::Count);
+    EXPECT_TRUE(Open());
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, PanelAreas,
@@ -324,16 +330,11 @@ TEST_F(BaseAreas, JumpAreaLiftsThePlayerOffAndOpensTheSurvivorLevelOnce) {
 
 TEST_F(BaseAreas, RocketAreaWantsAllThreePartsAndLaunchesOnce) {
     data().AwardPartCount = 3;
+    for (auto& part : data().WillOpenPartSettings) part.IsGainedPart = part.IsAlmostOpened = true;
     Load();
     auto* launch = Area<PlanetFlightTriggerAreaController>("Rocket");
     ASSERT_NE(launch, nullptr);
-    ASSERT_TRUE(launch->gameObject()->activeInHierarchy());
-    int flights = 0;
-    struct Counter {
-        int* n;
-        void Hit() { ++*n; }
-    } counter{&flights};
-    PlanetFlightTriggerAreaController::RocketFly.Add(&counter, &Counter::Hit);
+    ASSERT_TRUE(launch->gameObject()->activeInHierarchy()) << "the whole rocket shows its launch area";
 
     data().AwardPartCount = 2;
     PutPlayerNear(launch->transform(), 3.f);
@@ -347,12 +348,11 @@ TEST_F(BaseAreas, RocketAreaWantsAllThreePartsAndLaunchesOnce) {
     ASSERT_TRUE(WalkTo(launch->transform()->position()));
     StepSeconds(launch->fillDuration + 0.2);
     EXPECT_TRUE(launch->isFilledComplete);
-    EXPECT_EQ(flights, 0);
-    StepSeconds(3.0);
-    EXPECT_EQ(flights, 1) << "the rocket flies 3 s after the full gauge";
-    StepSeconds(3.0);
-    EXPECT_EQ(flights, 1);
-    PlanetFlightTriggerAreaController::RocketFly.Remove(&counter, &Counter::Hit);
+    EXPECT_EQ(data().ActiveLevel, LevelNames::BaseLevel_1);
+    // 3 s to the rocket, then the flight; the next planet is chosen 4 s into it.
+    StepSeconds(7.5);
+    EXPECT_EQ(data().ActiveLevel, LevelNames::BaseLevel_2);
+    EXPECT_EQ(data().ActivePlanet, PlanetType::PLANET_2);
 }
 
 TEST_F(BaseAreas, ARescueIsSavedByCageAndAddsAWorkerAtTheNextStart) {

@@ -120,16 +120,12 @@ TEST_F(AlienTest, RangedAlienFiresOneShotPerAttackAnimation) {
     PutProbe(Beside(e, e->AttackRange * 0.6f));
     e->GetDamage(1.f);  // a hit skips the warning
 
+    // Only this alien's shots count: its neighbours may be throwing too.
     std::vector<EnemyProjectileController*> shots;
     engine::GameObject::FindObjectsOfType(shots, true);
     ASSERT_FALSE(shots.empty());
-    auto flying = [&] {
-        int n = 0;
-        for (auto* s : shots)
-            if (s->gameObject()->activeInHierarchy()) ++n;
-        return n;
-    };
-    int attacks = 0, fired = 0, lastFlying = 0;
+    std::vector<bool> was(shots.size(), false);
+    int attacks = 0, fired = 0;
     const IState* last = e->StateManager.currentState;
     for (int i = 0; i < static_cast<int>(9.0 / dt); ++i) {
         PutProbe(Beside(e, e->AttackRange * 0.6f));
@@ -137,9 +133,11 @@ TEST_F(AlienTest, RangedAlienFiresOneShotPerAttackAnimation) {
         if (e->StateManager.currentState != last && e->StateManager.currentState == e->EnemyAttackState)
             ++attacks;
         last = e->StateManager.currentState;
-        const int now = flying();
-        if (now > lastFlying) fired += now - lastFlying;
-        lastFlying = now;
+        for (size_t k = 0; k < shots.size(); ++k) {
+            const bool now = shots[k]->gameObject()->activeInHierarchy();
+            if (now && !was[k] && glm::distance(Pos(shots[k]), e->projectilePos->position()) < 0.5f) ++fired;
+            was[k] = now;
+        }
     }
     EXPECT_GE(attacks, 3);
     // The attack still running at the end may not have thrown yet.

@@ -108,10 +108,45 @@ TEST_F(MeteorTest, BackgroundMeteorWithReduceShowsOneLapAfterItsDelay) {
     ASSERT_NE(fx, nullptr);
     EXPECT_GE(fx->delay, 7.f);
     EXPECT_LE(fx->delay, 40.f);
-    StepSeconds(fx->delay + fx->pathCompleteDuration - 0.5);
+    // The fixture has already run a second of the level.
+    StepSeconds(fx->delay + fx->pathCompleteDuration - 2.0);
     EXPECT_GT(fx->transform()->localScale().x, 0.5f);
-    StepSeconds(1.0);
+    StepSeconds(1.5);
     EXPECT_NEAR(fx->transform()->localScale().x, 0.f, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+// Far from the player the level switches spawners off, which ends the timed
+// steps of everything under them; switched on again, nothing stays stuck.
+TEST_F(MeteorTest, SpawnerSwitchedOffAndOnAgainLosesNoAlienAndNoDrift) {
+    EnemySpawner* rocks = SpawnerOf(EnemyType::Meteor_Gray_1);
+    EnemySpawner* aliens = SpawnerOf(EnemyType::Alien_4_Melee);
+    StartRun();
+    StepSeconds(1.0);
+    MeteorStateMachine* drifting = Spawned<MeteorStateMachine>(rocks).back();
+    MeteorStateMachine* dying = Spawned<MeteorStateMachine>(rocks).front();
+    EnemyStateMachine* alien = Spawned<EnemyStateMachine>(aliens).front();
+    ASSERT_NE(drifting, dying);
+    dying->GetDamage(dying->MaxHealth);
+    alien->GetDamage(alien->_maxHealth);
+    StepSeconds(0.2);
+    rocks->gameObject()->SetActive(false);
+    aliens->gameObject()->SetActive(false);
+    StepSeconds(2.0);
+    rocks->gameObject()->SetActive(true);
+    aliens->gameObject()->SetActive(true);
+    StepSeconds(0.5);
+    EXPECT_FALSE(dying->gameObject()->activeSelf()) << "the broken rock went back";
+    EXPECT_FALSE(alien->gameObject()->activeSelf()) << "the dead alien went back";
+    EXPECT_EQ(rocks->spawnedEnemyCount, rocks->enemyCount - 1);
+    EXPECT_EQ(aliens->spawnedEnemyCount, aliens->enemyCount - 1);
+    EXPECT_TRUE(drifting->IsDrifting());
+    StepSeconds(46.0);
+    EXPECT_EQ(rocks->spawnedEnemyCount, rocks->enemyCount) << "refilled after all";
+    EXPECT_EQ(aliens->spawnedEnemyCount, aliens->enemyCount);
 }
 
 }  // namespace

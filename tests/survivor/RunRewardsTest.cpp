@@ -2,8 +2,10 @@
 #include "SurvivorRunFixture.h"
 #include "core/POOL.h"
 #include "core/SaveManager.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "survivor/CollectibleController.h"
+#include "survivor/HighScoreController.h"
 #include "survivor/HitTextController.h"
 #include "survivor/MeterPanelController.h"
 #include "survivor/MeteorBarText.h"
@@ -105,6 +107,50 @@ TEST_F(SurvivorRunTest, AFullIconPoolStillPaysEveryStar) {
     StepSeconds(1.0);
     EXPECT_EQ(data().MeteorParts, before + many);
     warnings.clear();  // the pool's "too small" lines are expected here
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SurvivorRunTest, TheHighScoreMarkerShowsOnlyAbove25Metres) {
+    struct Case {
+        float best;
+        bool shown;
+        const char* text;
+    } const cases[] = {
+        {25.f, false, ""}, {25.1f, true, "High Score 25.1m"}, {130.04f, true, "High Score 130m"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.best);
+        Unload();
+        data().highScore = c.best;
+        OpenLevel();
+        auto* marker = engine::GameObject::FindObjectOfType<HighScoreController>(true);
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->_isPanelOpen, c.shown);
+        if (!c.shown) continue;
+        EXPECT_EQ(marker->highScoreText->text, c.text);
+        EXPECT_FLOAT_EQ(marker->highScorePanel->transform()->position().y, c.best);
+    }
+}
+
+TEST_F(SurvivorRunTest, TheMeterTurnsToABossOnceAndMarksDefeatedOnes) {
+    data().bossSaveData[0].isDefeated = true;
+    OpenLevel();
+    MeterPanelController* meter = MeterPanelController::Instance();
+    ASSERT_EQ(meter->bossIndicators.size(), 3u);
+    EXPECT_TRUE(meter->bossIndicators[0].checkMark->gameObject()->activeSelf());
+    EXPECT_FALSE(meter->bossIndicators[1].checkMark->gameObject()->activeSelf());
+    meter->SetBossMeter(BossType::Boss_Poison);
+    EXPECT_FLOAT_EQ(meter->maxHeight, meter->bossIndicators[1].bossHeight);
+    meter->bossIndicators[1].image->transform()->SetLocalPosition(engine::Vec3(7.f));
+    meter->SetBossMeter(BossType::Boss_Poison);  // the same zone again: nothing
+    EXPECT_EQ(meter->bossIndicators[1].image->transform()->localPosition(), engine::Vec3(7.f));
+    // A new defeat is written at once.
+    meter->ShowBossCheckMark(BossType::Boss_Poison);
+    GameData saved;
+    SaveManager::LoadData(saved);
+    EXPECT_TRUE(saved.bossSaveData[1].isDefeated);
 }
 
 }  // namespace

@@ -43,7 +43,9 @@ protected:
         runtime().Scenes().AddSceneLoadedListener(
             [this](engine::Scene&, engine::LoadSceneMode) { SwapInProbe(); }, this);
         ASSERT_TRUE(runtime().Scenes().LoadScene("SurvivorLevel_1"));
-        StepFrames(3);
+        // The spawners fill (ten a second) before a test starts the run, as the
+        // player's rise gives them time to in the game.
+        StepSeconds(1.0);
         ASSERT_NE(probe, nullptr);
     }
     void TearDown() override {

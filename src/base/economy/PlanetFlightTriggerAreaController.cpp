@@ -1,6 +1,7 @@
 #include "base/economy/PlanetFlightTriggerAreaController.h"
 
 #include "base/player/BaseLevelCameraController.h"
+#include "base/player/PlanetFlightManager.h"
 #include "base/player/PlayerCloseComponentController.h"
 #include "core/EventManager.h"
 #include "core/GameData.h"
@@ -60,5 +61,5 @@ void PlanetFlightTriggerAreaController::ImageFilled() {
 }
 
 void PlanetFlightTriggerAreaController::DelayRocketFly() {
-    RocketFly.Raise();
+    PlanetFlightManager::Instance()->PlayFlyWithRocketSequence();
 }

@@ -3,7 +3,6 @@
 // it and the workers and the player run to the rocket, which then flies to the
 // next planet. Once per scene; switched off on a planet already left behind.
 #include "base/economy/HoldToFillArea.h"
-#include "platform/scene/Event.h"
 
 namespace engine {
 class Collider;
@@ -15,8 +14,6 @@ public:
     PlanetFlightTriggerAreaController() : HoldToFillArea(false) {}
 
     engine::Ref<engine::Transform> rocketTransform;
-    // The rocket's flight (the planet flight manager's sequence) hooks in here.
-    static inline engine::Event<> RocketFly;
 
     void Start() override;
     void ImageFilled() override;

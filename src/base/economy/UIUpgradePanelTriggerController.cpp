@@ -6,6 +6,8 @@
 #include "platform/math/Math.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/FloatingJoystick.h"
+#include "ui/PlayerUpgradePanelManager.h"
+#include "ui/PlayerWeaponPanelManager.h"
 
 void UIUpgradePanelTriggerController::Awake() {
     if (engine::Transform* sign = canvasTransform.Get()) canvasScaleHolder = sign->localScale();
@@ -39,20 +41,21 @@ void UIUpgradePanelTriggerController::ImageFilled() {
     vantro::HapticKit::Haptic::Play(vantro::HapticKit::HapticType::Selection);
     StopCanvasTween();
     if (openPanelType == OpenPanelType::PLAYER_WEPAONS)
-        OpenPlayerWeaponUpgradePanel.Raise();
+        PlayerWeaponPanelManager::Instance()->OpenPlayerWeaponUpgradePanel();
     else
-        OpenPlayerUpgradePanel.Raise();
+        PlayerUpgradePanelManager::Instance()->OpenPlayerUpgradePanel();
 }
 
 bool UIUpgradePanelTriggerController::CheckCanTweenPlayForUpgrade() {
+    PlayerUpgradePanelManager* panel = PlayerUpgradePanelManager::Instance();
     for (PlayerIncrementalType type : {PlayerIncrementalType::FUEL, PlayerIncrementalType::ARMOR,
                                        PlayerIncrementalType::INCOME, PlayerIncrementalType::SPEED})
-        if (CheckEnoughMoney.Raise(type)) return true;
+        if (panel->CheckEnoughMoney(type)) return true;
     return false;
 }
 
 bool UIUpgradePanelTriggerController::CheckCanTweenPlayForWeapon() {
-    return CheckAreThereAnyBoughtWeapon.Raise();
+    return PlayerWeaponPanelManager::Instance()->CheckAreThereAnyBoughtWeapon();
 }
 
 void UIUpgradePanelTriggerController::PlayCanvasTweenAfterCheck() {

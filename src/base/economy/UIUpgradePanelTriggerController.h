@@ -2,14 +2,9 @@
 // The upgrade and weapon panel areas: hold still in one and, once the player
 // has let go of the joystick, its panel opens. The sign pulses while something
 // there is affordable.
-//
-// The panels hook in through the static events below (their managers add
-// handlers while enabled); with no panel in the scene, nothing is affordable
-// and opening does nothing.
 #include "base/economy/HoldToFillArea.h"
 #include "core/GameEnums.h"
 #include "platform/math/Math.h"
-#include "platform/scene/Event.h"
 #include "platform/tween/Tween.h"
 
 namespace engine {
@@ -20,13 +15,6 @@ class Transform;
 class UIUpgradePanelTriggerController : public HoldToFillArea {
 public:
     UIUpgradePanelTriggerController() : HoldToFillArea(false) {}
-
-    // The upgrade panel's money check for one upgrade, and its opening.
-    static inline engine::Event<bool(PlayerIncrementalType)> CheckEnoughMoney;
-    static inline engine::Event<> OpenPlayerUpgradePanel;
-    // The weapon panel's check (some weapon can be bought or upgraded) and its opening.
-    static inline engine::Event<bool()> CheckAreThereAnyBoughtWeapon;
-    static inline engine::Event<> OpenPlayerWeaponUpgradePanel;
 
     OpenPanelType openPanelType = OpenPanelType::PLAYER_INCREMENTALS;
     engine::Ref<engine::Transform> canvasTransform;

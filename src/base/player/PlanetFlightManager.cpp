@@ -199,8 +199,9 @@ void PlanetFlightManager::PlayFlyWithRocketSequence() {
     engine::Transform* body = rocketMainPartTransform.Get();
     launchSeqB_ = Tweens::NewSequence(this).SetUpdate(engine::UpdateMode::Fixed);
     if (body) {
-        launchSeqB_.Append(Tweens::MoveY(body, 50.f, 5.f).SetRelative());
-        launchSeqB_.Join(Tweens::Rotate(body, Vec3(0.f), 1.f));
+        // Up is away from the planet: the body's parent stands on the surface.
+        launchSeqB_.Append(Tweens::MoveLocalY(body, 50.f, 5.f).SetRelative());
+        launchSeqB_.Join(Tweens::RotateLocal(body, Vec3(0.f), 1.f));
     } else {
         engine::Log::Error("PlanetFlightManager: no rocket body to launch; loading the next planet anyway");
         launchSeqB_.AppendInterval(5.f);

@@ -46,9 +46,8 @@ TapToStartPanel* BuildTapToStart(Transform* root, LevelType levelType) {
     GameObject* holder = FullScreen("TapToStartPanel", root)->gameObject();
     auto* panel = holder->AddComponent<TapToStartPanel>();
     panel->levelType = levelType;
-    // A light veil that lets every press through: the first touch may already steer.
-    Image* visual =
-        UiFactory::CreateImage("Visual", holder->transform(), nullptr, Color(0.f, 0.f, 0.f, 0.18f));
+    // A clear layer that lets every press through: the first touch may already steer.
+    Image* visual = UiFactory::CreateImage("Visual", holder->transform(), nullptr, Color(0.f, 0.f, 0.f, 0.f));
     visual->rectTransform()->Stretch();
     visual->raycastTarget = false;
     panel->panelVisual.Reset(visual->gameObject());

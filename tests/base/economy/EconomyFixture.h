@@ -18,6 +18,7 @@
 #include "core/MoneySettings.h"
 #include "core/TransitionSettings.h"
 #include "levels/BaseLevelScene.h"
+#include "platform/input/InputSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
@@ -64,6 +65,17 @@ protected:
         ASSERT_NE(manager, nullptr);
         player = runtime().Scenes().FindWithTag("Player");
         ASSERT_NE(player, nullptr);
+    }
+
+    // The player taps the screen once (the start panel takes the first tap).
+    void Tap() {
+        auto& input = runtime().GetOrAddSystem<engine::InputSystem>();
+        const engine::Vec2 p(270.f, 480.f);
+        input.PushMouseMove(p);
+        input.PushMouseButton(engine::MouseButton::Left, true, p);
+        StepFrames(2);
+        input.PushMouseButton(engine::MouseButton::Left, false, p);
+        StepFrames(2);
     }
 
     engine::Transform* Find(const std::string& path) {

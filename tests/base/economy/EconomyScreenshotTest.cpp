@@ -61,6 +61,7 @@ TEST_F(EconomyShots, TwoOpenMinesWorkersDiggingAndAHalfPaidUpgrade) {
     control(MiningAreaType::AREA_2).isAreaUnlocked = true;
     data().money = 5000.f;
     Load();
+    Tap();
     StepSeconds(0.5);
     auto* pad = GameObject::FindObjectOfType<MiningUpgradeTriggerArea>();
     ASSERT_NE(pad, nullptr);
@@ -96,6 +97,7 @@ TEST_F(EconomyShots, TwoOpenMinesWorkersDiggingAndAHalfPaidUpgrade) {
 TEST_F(EconomyShots, LockedMineWithItsNoWorkerPopup) {
     SetWorkers(0);
     Load();
+    Tap();
     Transform* locked = Find("Spots/Spot_MiningArea_2/LockedMine");
     ASSERT_NE(locked, nullptr);
     // At the edge of the mine nearest the top, so the camera behind sees the player and the rubble.
@@ -123,6 +125,7 @@ TEST_F(EconomyShots, SecondPlanetHasItsOwnLookAndAreas) {
     SetWorkers(3, PlanetType::PLANET_2);
     control(MiningAreaType::AREA_2, PlanetType::PLANET_2).isAreaUnlocked = true;
     Load(PlanetType::PLANET_2);
+    Tap();
     StepSeconds(0.5);
     Transform* mine1 = Find("Spots/Spot_MiningArea_1");
     Transform* mine2 = Find("Spots/Spot_MiningArea_2");
@@ -139,6 +142,26 @@ TEST_F(EconomyShots, SecondPlanetHasItsOwnLookAndAreas) {
     auto ground = gl.At(gl.width / 2, gl.height - 60);
     EXPECT_GT(ground.b, ground.g);
     EXPECT_EQ(manager->WorkerCount(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EconomyShots, JumpPadSignTypesItsLabel) {
+    Load();
+    Tap();
+    Transform* pad = Find("Spots/Spot_JumpPad");
+    ASSERT_NE(pad, nullptr);
+    const Vec3 up = glm::normalize(pad->position());
+    const Vec3 north = glm::normalize(math::Up - up * glm::dot(math::Up, up));
+    StandFacingSouth(pad->position() + north * 3.5f);
+    StepSeconds(1.8);  // typed and blinking "  JUMP"
+    gl.Attach();
+    StepFrames(3);
+    ASSERT_TRUE(gl.Read());
+    EXPECT_TRUE(gl.Save("economy_jump_label.png"));
+    EXPECT_TRUE(OnScreen(Find("Spots/Spot_JumpPad/JumpLabel")->position()));
 }
 
 }  // namespace
