@@ -15,6 +15,7 @@
 #include "app/InputDriver.h"
 #include "app/RunInvariants.h"
 #include "app/SessionSaves.h"
+#include "app/bot/BotRun.h"
 #include "core/Haptic.h"
 #include "core/GlobalData.h"
 #include "core/SaveManager.h"
@@ -67,6 +68,9 @@ int RunApp(int argc, char** argv) {
     // Without a display, a screenshot renders offscreen at once: probing the desktop drivers first
     // only fails with alarming lines (XDG_RUNTIME_DIR and the like).
     if (!o.screenshot.empty() && !AppOptions::HasDisplay()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Headless runs keep their own clock (read once, then moved by game time) so they replay exactly.
+    BotRun botRun;
+    if (o.headless && o.screenshot.empty() && !botRun.Prepare(o)) return 2;
     engine::RuntimeSettings settings;
     settings.seed = o.seed;
     engine::Runtime runtime(settings);
@@ -83,10 +87,15 @@ int RunApp(int argc, char** argv) {
     if (o.headless && o.screenshot.empty()) {
         std::unique_ptr<InputDriver> driver;
         if (!o.input.empty()) driver = InputDriver::Create(o.input, o.seed);
+        if (botRun.Driver()) driver.reset();
+        InputDriver* active = botRun.Driver() ? botRun.Driver() : driver.get();
         RunInvariants invariants;
         if (o.check) invariants.Watch();
-        int code = HeadlessRunner::Run(runtime, frames < 0 ? 600 : frames, dt, driver.get());
+        const long long budget = botRun.FrameBudget(frames < 0 ? 600 : frames);
+        int code = HeadlessRunner::Run(runtime, budget, dt, active,
+                                       [&botRun, dt](long long) { botRun.AfterFrame(dt); });
         SessionSaves::Save("quit");
+        code = botRun.Finish(code);
         if (o.check) {
             invariants.Unwatch();
             code = ReportInvariants(invariants, o.seed) ? code : 3;

@@ -29,7 +29,14 @@ void AppOptions::PrintHelp() {
         "start\n"
         "                      scenes: %s\n"
         "  --input NAME        headless runs: play with this input driver (scripted)\n"
-        "  --check             headless runs: check the progress invariants at the end (exit 3 if broken)\n",
+        "  --check             headless runs: check the progress invariants at the end (exit 3 if broken)\n"
+        "  --bot NAME          headless runs: a bot plays (greedy, casual); progress goes to\n"
+        "                      bot_progress.jsonl in the data directory\n"
+        "  --bot-session S     casual bot: play S seconds, then quit (a later run continues the log)\n"
+        "  --bot-band MIN:MAX  bot: exit 4 unless planet 2 is reached after MIN to MAX minutes of play\n"
+        "  --record FILE       headless runs: write the run's seed, clock start and input to FILE\n"
+        "  --replay FILE       headless runs: play back a record (its seed and clock start)\n"
+        "  --start-utc TICKS   headless runs: the clock starts at this UTC instant (100 ns ticks)\n",
         SceneNames().c_str());
 }
 
@@ -72,7 +79,9 @@ bool AppOptions::Parse(int argc, char** argv, AppOptions& o) {
             continue;
         }
         const bool takesValue = a == "--frames" || a == "--seconds" || a == "--seed" || a == "--data-dir" ||
-                                a == "--screenshot" || a == "--size" || a == "--scene" || a == "--input";
+                                a == "--screenshot" || a == "--size" || a == "--scene" || a == "--input" ||
+                                a == "--bot" || a == "--record" || a == "--replay" || a == "--start-utc" ||
+                                a == "--bot-session" || a == "--bot-band";
         if (!takesValue) {
             std::fprintf(stderr, "orbit-miners: unknown option %s (see --help)\n", argv[i]);
             return false;
@@ -89,6 +98,33 @@ bool AppOptions::Parse(int argc, char** argv, AppOptions& o) {
         } else if (a == "--input") {
             o.input = v;
             ok = o.input == "scripted";
+        } else if (a == "--bot") {
+            o.bot = v;
+            ok = o.bot == "greedy" || o.bot == "casual";
+        } else if (a == "--record") {
+            o.record = v;
+            ok = !o.record.empty();
+        } else if (a == "--replay") {
+            o.replay = v;
+            ok = !o.replay.empty();
+        } else if (a == "--start-utc") {
+            unsigned long long n = 0;
+            ok = ParseCount(v, 3'155'378'975'999'999'999ull, n);
+            o.startUtcTicks = static_cast<long long>(n);
+        } else if (a == "--bot-session") {
+            errno = 0;
+            o.botSession = std::strtod(v, &end);
+            ok = end != v && *end == '\0' && std::isfinite(o.botSession) && o.botSession > 0.0;
+        } else if (a == "--bot-band") {
+            errno = 0;
+            o.bandMin = std::strtod(v, &end);
+            ok = end != v && *end == ':';
+            if (ok) {
+                const char* rest = end + 1;
+                o.bandMax = std::strtod(rest, &end);
+                ok = end != rest && *end == '\0' && std::isfinite(o.bandMin) && std::isfinite(o.bandMax) &&
+                     o.bandMin >= 0.0 && o.bandMax >= o.bandMin;
+            }
         } else if (a == "--scene") {
             o.scene = v;
             ok = !o.scene.empty();
@@ -124,6 +160,14 @@ bool AppOptions::Parse(int argc, char** argv, AppOptions& o) {
             std::fprintf(stderr, "orbit-miners: bad value for %s: %s\n", argv[i - 1], v);
             return false;
         }
+    }
+    if (!o.replay.empty() && (!o.bot.empty() || !o.input.empty() || !o.record.empty())) {
+        std::fprintf(stderr, "orbit-miners: --replay plays a record alone (no --bot, --input or --record)\n");
+        return false;
+    }
+    if (!o.bot.empty() && !o.input.empty()) {
+        std::fprintf(stderr, "orbit-miners: choose --bot or --input, not both\n");
+        return false;
     }
     return true;
 }

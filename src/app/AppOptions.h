@@ -19,9 +19,15 @@ struct AppOptions {
     int width = 540;
     int height = 960;
     bool fullscreen = false;
-    std::string scene;   // open this scene instead of the splash (development)
-    std::string input;   // headless input driver ("scripted"); empty: no input
-    bool check = false;  // check the progress invariants after a headless run
+    std::string scene;                      // open this scene instead of the splash (development)
+    std::string input;                      // headless input driver ("scripted"); empty: no input
+    bool check = false;                     // check the progress invariants after a headless run
+    std::string bot;                        // headless: the bot profile that plays ("greedy", "casual")
+    std::string record;                     // headless: write the run's input here
+    std::string replay;                     // headless: play the input of this record
+    long long startUtcTicks = 0;            // headless clock start (0: the real time once)
+    double botSession = 0.0;                // casual bot: this session's play seconds (0: its own choice)
+    double bandMin = -1.0, bandMax = -1.0;  // bot: planet 2 must be reached within these play minutes
 
     // Prints the reason to stderr and returns false on a bad command line.
     static bool Parse(int argc, char** argv, AppOptions& out);

@@ -6,10 +6,13 @@
 
 namespace om {
 
-int HeadlessRunner::Run(engine::Runtime& runtime, long long frames, float dt, InputDriver* driver) {
+int HeadlessRunner::Run(engine::Runtime& runtime, long long frames, float dt, InputDriver* driver,
+                        const std::function<void(long long)>& onFrame) {
     for (long long i = 0; (frames < 0 || i < frames) && !runtime.IsQuitting(); ++i) {
         if (driver) driver->BeforeFrame(runtime, i);
+        if (driver && driver->Finished()) break;
         runtime.Step(dt);
+        if (onFrame) onFrame(i);
     }
     if (driver) {
         driver->Release(runtime);

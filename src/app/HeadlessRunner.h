@@ -1,5 +1,7 @@
 #pragma once
 // The main loop without a window: fixed frames, everything but drawing.
+#include <functional>
+
 namespace engine {
 class Runtime;
 }
@@ -12,8 +14,10 @@ class HeadlessRunner {
 public:
     // Steps `frames` frames of dt (a negative count runs until the runtime quits),
     // then runs the quit hooks. A driver, when given, injects input before
-    // every frame. Returns the process exit code.
-    static int Run(engine::Runtime& runtime, long long frames, float dt, InputDriver* driver = nullptr);
+    // every frame and may end the run early (Finished). `onFrame` runs after
+    // each step (a headless clock advancing with game time). Returns the exit code.
+    static int Run(engine::Runtime& runtime, long long frames, float dt, InputDriver* driver = nullptr,
+                   const std::function<void(long long)>& onFrame = {});
 };
 
 }  // namespace om

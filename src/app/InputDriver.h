@@ -18,6 +18,8 @@ public:
     virtual void BeforeFrame(engine::Runtime& runtime, long long frame) = 0;
     // Lets go of everything held (end of the run).
     virtual void Release(engine::Runtime& runtime) = 0;
+    // True once the driver is done with the run (a bot put the phone away, a replay ran out).
+    virtual bool Finished() const { return false; }
 
     // The driver of that name ("scripted"), seeded; null for an unknown name.
     static std::unique_ptr<InputDriver> Create(std::string_view name, unsigned long long seed);
