@@ -345,6 +345,8 @@ TEST_F(BaseAreas, JumpAreaLiftsThePlayerOffAndOpensTheSurvivorLevelOnce) {
 }
 
 TEST_F(BaseAreas, RocketAreaWantsAllThreePartsAndLaunchesOnce) {
+    // A whole rocket: every part won and the award count full.
+    for (auto& part : data().WillOpenPartSettings) part.IsGainedPart = part.IsAlmostOpened = true;
     data().AwardPartCount = 3;
     for (auto& part : data().WillOpenPartSettings) part.IsGainedPart = part.IsAlmostOpened = true;
     Load();
