@@ -333,18 +333,9 @@ void BotPlayer::ChooseGoal() {
         goal_.key = KeyOf(go);
     };
 
-    // The rocket, once its sign shows every part.
-    if (auto* info = GameObject::FindObjectOfType<RocketInfoController>(true))
-        if (const engine::Text* t = info->infoText.Get()) {
-            const auto slash = t->text.find('/');
-            if (slash != std::string::npos && slash > 0 &&
-                std::isdigit(static_cast<unsigned char>(t->text[slash - 1])))
-                rocketParts_ = t->text[slash - 1] - '0';
-        }
-    for (auto* rocket : Visible<PlanetFlightTriggerAreaController>()) {
-        const std::string key = KeyOf(rocket->gameObject());
-        if (rocketParts_ >= 3 && !Blacklisted(key)) return set(GoalKind::Rocket, rocket->gameObject());
-    }
+    // The rocket's launch pad shows only once the rocket is whole.
+    for (auto* rocket : Visible<PlanetFlightTriggerAreaController>())
+        if (!Blacklisted(KeyOf(rocket->gameObject()))) return set(GoalKind::Rocket, rocket->gameObject());
     // A worker calling for help.
     for (auto* lock : Visible<RescueWorkerLockCanvasController>()) {
         WorkerSaveController* w = lock->workerSaveController.Get();
