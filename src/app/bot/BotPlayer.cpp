@@ -281,9 +281,18 @@ bool BotPlayer::HandlePanels() {
         upgradeSeen_ = true;
         upgradeCheapest_ = cheapest < 0.f ? 1e30f : cheapest;
     } else {
-        for (auto& row : weapon->weaponUIStructs) {
+        // Rows go from the weakest weapon to the strongest. Greedy levels only the strongest it
+        // owns (upgrading a row also selects that weapon); casual levels whatever it fancies.
+        std::size_t strongest = 0;
+        for (std::size_t i = 0; i < weapon->weaponUIStructs.size(); ++i) {
+            const engine::Button* up = weapon->weaponUIStructs[i].UpgradeButton.Get();
+            if (up && up->IsActiveAndEnabled()) strongest = i;
+        }
+        for (std::size_t i = 0; i < weapon->weaponUIStructs.size(); ++i) {
+            auto& row = weapon->weaponUIStructs[i];
             consider(row.UnlockButton.Get(), row.UnlockButtonText.Get());
-            consider(row.UpgradeButton.Get(), row.UpgradeButtonText.Get());
+            if (options_.profile != "greedy" || i >= strongest)
+                consider(row.UpgradeButton.Get(), row.UpgradeButtonText.Get());
         }
         weaponSeen_ = true;
         weaponCheapest_ = cheapest < 0.f ? 1e30f : cheapest;
