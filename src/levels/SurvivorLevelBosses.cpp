@@ -8,6 +8,8 @@
 #include "core/BossData.h"
 #include "core/DataAssets.h"
 #include "core/EnumName.h"
+#include "core/GameData.h"
+#include "core/GlobalData.h"
 #include "levels/GameLayers.h"
 #include "levels/SurvivorLevelData.h"
 #include "levels/SurvivorLevelEnemies.h"
@@ -60,6 +62,15 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
+
+// Whether the record marks this boss as beaten in an earlier run.
+bool BeatenBefore(BossType type) {
+    const ::GameData* data = vantro::GlobalData::GameData();
+    if (!data) return false;
+    for (const BossSaveData& saved : data->bossSaveData)
+        if (saved.bossType == type) return saved.isDefeated;
+    return false;
+}
 
 constexpr int kProjectilesPerPool = 24;
 // Survivor hint list positions of the three boss hints (and the tutorial cameras' indices).
@@ -393,11 +404,25 @@ void SurvivorLevelBosses::Build(const SurvivorLevelContext& level) {
         CageController* cage = BuildCage(area, Vec3(cageX, bossY + 5.f, 2.f), a.bossType);
         boss->cageController.Reset(cage);
 
-        // The entry: the whole width of the area's lower band.
+        // The entry: the whole width of the area's lower band, so the first fight cannot be skipped.
+        // A boss beaten in an earlier run guards nothing, and its victory ends the run: its entry
+        // covers only the boss's side, leaving a lane to fly past to the next boss (or to turn in and
+        // fight it again for stars). A full-width entry would end every later run at the first boss.
+        float entryX = 0.f;
+        float entryWidth = half * 2.f + 6.f;
+        if (BeatenBefore(a.bossType)) {
+            if (a.alignment == BossAlignment::Center) {
+                entryWidth = half;
+            } else {
+                const float side = a.alignment == BossAlignment::Right ? 1.f : -1.f;
+                entryWidth = half + 3.f;
+                entryX = side * entryWidth * 0.5f;
+            }
+        }
         GameObject* triggerObj = GameObject::Create("BossAreaTrigger", area);
         triggerObj->SetLayer(GameLayers::TriggerArea);
-        triggerObj->transform()->SetLocalPosition(Vec3(0.f, a.areaHeight * 0.25f, 0.f));
-        triggerObj->AddComponent<engine::BoxCollider>(Vec3(half * 2.f + 6.f, a.areaHeight * 0.5f, 8.f))
+        triggerObj->transform()->SetLocalPosition(Vec3(entryX, a.areaHeight * 0.25f, 0.f));
+        triggerObj->AddComponent<engine::BoxCollider>(Vec3(entryWidth, a.areaHeight * 0.5f, 8.f))
             ->SetIsTrigger(true);
         auto* trigger = triggerObj->AddComponent<BossAreaTrigger>();
         trigger->bossSM.Reset(boss);

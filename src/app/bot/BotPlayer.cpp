@@ -21,6 +21,7 @@
 #include "core/GlobalData.h"
 #include "core/MoneyBarText.h"
 #include "platform/log/Log.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
@@ -210,7 +211,9 @@ void BotPlayer::BeforeFrame(engine::Runtime& runtime, long long frame) {
             engine::Log::Info("bot: reached planet 2 after {:.1f} s of play", planet2PlaySeconds());
         }
     }
-    ::GameData* data = vantro::GlobalData::GameData();
+    // The record is loaded once a level opens (the splash and the opening cinematic come first).
+    const bool inLevel = scene_.rfind("BaseLevel_", 0) == 0 || scene_.rfind("SurvivorLevel_", 0) == 0;
+    ::GameData* data = inLevel ? vantro::GlobalData::GameData() : nullptr;
     if (!started_ && data) {
         log_.Mark(*data, now_, scene_, "session_start", options_.profile);
         started_ = true;
@@ -278,9 +281,18 @@ bool BotPlayer::HandlePanels() {
         upgradeSeen_ = true;
         upgradeCheapest_ = cheapest < 0.f ? 1e30f : cheapest;
     } else {
-        for (auto& row : weapon->weaponUIStructs) {
+        // Rows go from the weakest weapon to the strongest. Greedy levels only the strongest it
+        // owns (upgrading a row also selects that weapon); casual levels whatever it fancies.
+        std::size_t strongest = 0;
+        for (std::size_t i = 0; i < weapon->weaponUIStructs.size(); ++i) {
+            const engine::Button* up = weapon->weaponUIStructs[i].UpgradeButton.Get();
+            if (up && up->IsActiveAndEnabled()) strongest = i;
+        }
+        for (std::size_t i = 0; i < weapon->weaponUIStructs.size(); ++i) {
+            auto& row = weapon->weaponUIStructs[i];
             consider(row.UnlockButton.Get(), row.UnlockButtonText.Get());
-            consider(row.UpgradeButton.Get(), row.UpgradeButtonText.Get());
+            if (options_.profile != "greedy" || i >= strongest)
+                consider(row.UpgradeButton.Get(), row.UpgradeButtonText.Get());
         }
         weaponSeen_ = true;
         weaponCheapest_ = cheapest < 0.f ? 1e30f : cheapest;
@@ -330,18 +342,9 @@ void BotPlayer::ChooseGoal() {
         goal_.key = KeyOf(go);
     };
 
-    // The rocket, once its sign shows every part.
-    if (auto* info = GameObject::FindObjectOfType<RocketInfoController>(true))
-        if (const engine::Text* t = info->infoText.Get()) {
-            const auto slash = t->text.find('/');
-            if (slash != std::string::npos && slash > 0 &&
-                std::isdigit(static_cast<unsigned char>(t->text[slash - 1])))
-                rocketParts_ = t->text[slash - 1] - '0';
-        }
-    for (auto* rocket : Visible<PlanetFlightTriggerAreaController>()) {
-        const std::string key = KeyOf(rocket->gameObject());
-        if (rocketParts_ >= 3 && !Blacklisted(key)) return set(GoalKind::Rocket, rocket->gameObject());
-    }
+    // The rocket's launch pad shows only once the rocket is whole.
+    for (auto* rocket : Visible<PlanetFlightTriggerAreaController>())
+        if (!Blacklisted(KeyOf(rocket->gameObject()))) return set(GoalKind::Rocket, rocket->gameObject());
     // A worker calling for help.
     for (auto* lock : Visible<RescueWorkerLockCanvasController>()) {
         WorkerSaveController* w = lock->workerSaveController.Get();
@@ -403,7 +406,11 @@ void BotPlayer::ChooseGoal() {
 
 void BotPlayer::BaseFrame() {
     if (HandlePanels()) {
-        if (goal_.kind == GoalKind::UpgradePanel || goal_.kind == GoalKind::WeaponPanel) goal_ = Goal{};
+        // Done with this panel for a while: it opens again only after stepping out and back in.
+        if (goal_.kind == GoalKind::UpgradePanel || goal_.kind == GoalKind::WeaponPanel) {
+            Blacklist(goal_.key, 8.0);
+            goal_ = Goal{};
+        }
         return;
     }
     // A banner that waits for a tap (the level's tap to start).
@@ -429,9 +436,9 @@ void BotPlayer::BaseFrame() {
     if (goal_.kind == GoalKind::None) {
         ChooseGoal();
         if (trace_)
-            engine::Log::Info("bot {:.1f}s: goal {} {} (money {}, carried {})", now_, static_cast<int>(goal_.kind),
-                              goal_.target.Get() ? goal_.target.Get()->name() : std::string("-"), Money(),
-                              CarriedPieces());
+            engine::Log::Info(
+                "bot {:.1f}s: goal {} {} (money {}, carried {})", now_, static_cast<int>(goal_.kind),
+                goal_.target.Get() ? goal_.target.Get()->name() : std::string("-"), Money(), CarriedPieces());
     }
     if (goal_.kind == GoalKind::None) {
         hands_.Stick(Vec2(0.f));
@@ -504,8 +511,8 @@ void BotPlayer::BaseFrame() {
             goal_.kind == GoalKind::Rocket || goal_.kind == GoalKind::Jump || goal_.kind == GoalKind::Cage) {
             // It should have acted by now: step out and leave it for a while.
             const auto* area = target->GetComponent<HoldToFillArea>();
-            engine::Log::Warn("bot: {} did not act after {:.0f} s (gauge {:.2f}, {:.2f} m off)", target->name(), held,
-                              area ? area->currentFillAmount : -1.f, flat);
+            engine::Log::Warn("bot: {} did not act after {:.0f} s (gauge {:.2f}, {:.2f} m off)",
+                              target->name(), held, area ? area->currentFillAmount : -1.f, flat);
             Blacklist(goal_.key, goal_.kind == GoalKind::Rocket ? 120.0 : 30.0);
         }
         goal_ = Goal{};
@@ -545,6 +552,8 @@ void BotPlayer::SurvivorFrame() {
     }
     const Vec3 p = player->transform()->position();
     swayPhase_ += 0.25f;
+    if (trace_ && frame_ % 120 == 0)
+        engine::Log::Info("bot {:.1f}s: flying at ({:.1f}, {:.1f})", now_, p.x, p.y);
 
     // The boss once its arena closed: keep at shooting distance and keep moving.
     for (auto* area : Visible<BossAreaTrigger>()) {
@@ -578,6 +587,27 @@ void BotPlayer::SurvivorFrame() {
             best = dist;
             targetX = q.x;
         }
+    }
+    // A boss area whose entry leaves a lane (a boss beaten before): fly past it through the lane.
+    for (auto* area : Visible<BossAreaTrigger>()) {
+        const auto* box = area->gameObject()->GetComponent<engine::BoxCollider>();
+        if (!box || area->IsClosed()) continue;
+        const Vec3 c = area->transform()->position() + box->center();
+        const Vec3 size = box->size();
+        if (p.y > c.y + size.y * 0.5f + 1.f || p.y < c.y - size.y * 0.5f - 45.f) continue;
+        const float left = c.x - size.x * 0.5f - 2.5f;
+        const float right = c.x + size.x * 0.5f + 2.5f;
+        // Only an entry narrower than the play field leaves a lane; the lane nearer the middle is inside it.
+        if (size.x >= 2.f * std::max(std::abs(left), std::abs(right)) - 6.f && std::abs(c.x) < 0.5f &&
+            size.x > 25.f)
+            continue;
+        const float lane = std::abs(left) < std::abs(right) ? left : right;
+        const float laneOther = std::abs(left) < std::abs(right) ? right : left;
+        // Between two lanes of a centred entry, keep the nearer one.
+        targetX =
+            (std::abs(c.x) < 0.5f && std::abs(p.x - laneOther) < std::abs(p.x - lane)) ? laneOther : lane;
+        away = Vec2(0.f);
+        break;
     }
     Vec2 stick(std::clamp((targetX - p.x) / 3.f, -1.f, 1.f), 1.f);
     stick += away * 1.5f;

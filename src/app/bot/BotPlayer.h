@@ -95,7 +95,6 @@ private:
     float upgradeCheapest_ = 0.f;
     float weaponCheapest_ = 0.f;
     bool upgradeSeen_ = false, weaponSeen_ = false;
-    int rocketParts_ = -1;  // read from the rocket's sign
     // Pointer taps in flight: press this frame, release a few frames on.
     int tapFrames_ = 0;
     engine::Vec2 tapAt_{0.f};
