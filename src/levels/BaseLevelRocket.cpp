@@ -148,9 +148,16 @@ BaseLevelRocket BaseLevelRocket::Build(engine::Transform* planet, engine::Transf
     land->transform()->SetLocalPosition(Vec3(3.2f, 0.2f, 0.8f));  // beside the launch area
     flight->playerRocketLandPosTransform.Reset(land->transform());
 
+    // The launch hold area in front of the rocket; the base areas put their gauge and
+    // trigger on it, and the manager shows it once the rocket is whole.
+    GameObject* launchArea = GameObject::Create("RocketLaunchArea", r.root->transform());
+    launchArea->transform()->SetLocalPosition(Vec3(0.f, 0.05f, 3.4f));
+    B::Part("Pad", launchArea->transform(), B::Cylinder(1.1f, 0.08f, 18),
+            B::Glow(Color(0.3f, 1.f, 0.55f, 1.f), 0.6f), Vec3(0.f));
+    launchArea->SetActive(false);
+    flight->planetFlightTriggerArea.Reset(launchArea);
+
     // The arrow over the launch area once the rocket is whole.
-    // The launch hold area itself stands in front of the rocket (the base areas build it);
-    // the manager finds it when the level starts.
     GameObject* arrow = GameObject::Create("TutorialArrow", r.root->transform());
     arrow->transform()->SetLocalPosition(Vec3(0.f, 2.6f, 2.8f));
     B::Part("Head", arrow->transform(), B::Cone(0.45f, 0.7f, 10), B::Glow(Color(0.3f, 1.f, 0.55f, 1.f), 0.7f),
