@@ -101,7 +101,7 @@ def plot_milestones(runs, path):
         for label, _ in r.milestones():
             if label not in labels:
                 labels.append(label)
-    fig, ax = plt.subplots(figsize=(8, 4.5), dpi=110)
+    fig, ax = plt.subplots(figsize=(9.5, 4.5), dpi=110)
     for k, r in enumerate(runs):
         ms = dict(r.milestones())
         ys = [i + (k - 0.5) * 0.3 for i, label in enumerate(labels) if label in ms]
@@ -116,7 +116,7 @@ def plot_milestones(runs, path):
     ax.set_xlabel("minutes of play")
     ax.set_title("Time of each milestone")
     ax.grid(axis="x", alpha=0.3)
-    ax.legend(loc="lower right")
+    ax.legend(loc="center left", bbox_to_anchor=(1.01, 0.5))
     fig.tight_layout()
     fig.savefig(path)
     plt.close(fig)
