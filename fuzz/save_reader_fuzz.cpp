@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string why;
     if (!SaveManager::ReadFromText(text, record, "fuzz", why)) {
         // Refused input leaves the record exactly as it was.
-        if (record.ToJson() != ShippedDefaults().ToJson()) __builtin_trap();
+        static const std::string defaultsText = ShippedDefaults().ToJson();
+        if (record.ToJson() != defaultsText) __builtin_trap();
         return 0;
     }
     const std::string written = record.ToJson();

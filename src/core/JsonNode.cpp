@@ -174,7 +174,8 @@ bool JsonNode::GetFloat(float& out) const {
                 return false;
             }
             if (!std::isfinite(f)) return false;
-            out = f;
+            // A negative zero ("-0e5", a tiny negative) is plain zero: it would show as "-0".
+            out = f == 0.f ? 0.f : f;
             return true;
         }
         default:
@@ -192,7 +193,7 @@ bool JsonNode::GetDouble(double& out) const {
             return true;
         case Kind::Float:
             if (!std::isfinite(double_)) return false;
-            out = double_;
+            out = double_ == 0.0 ? 0.0 : double_;
             return true;
         default:
             return false;

@@ -7,6 +7,7 @@
 namespace {
 template <typename T>
 T Finite(T v, bool* clamped) {
+    if (v == T(0)) return T(0);  // no "-0" in a file: it reads back as a different value
     if (std::isfinite(v)) return v;
     if (clamped) *clamped = true;
     if (std::isnan(v)) return T(0);

@@ -173,8 +173,14 @@ void BuildPools(const BaseLevelAreasSettings& s) {
 void BuildCollectArea(const BaseLevelContext& ctx, const BaseLevelAreasSettings& s) {
     GameObject* area = AreaObject(ctx, "CollectArea", "CollectArea");
     if (!area) return;
-    GroundTrigger(area, Vec3(2.4f, 1.6f, 2.4f));
-    engine::Canvas* sign = FlatCanvas("CollectSign", area->transform(), 0.06f, 0.0042f);
+    GroundTrigger(area, Vec3(2.8f, 1.6f, 2.8f));
+    // The stack fills the pad; the sign lies in front of it, on the side the player comes from.
+    const Vec3 up = glm::normalize(area->transform()->up());
+    Vec3 toTop = math::Up - up * glm::dot(math::Up, up);
+    toTop = glm::dot(toTop, toTop) > 1e-6f ? glm::normalize(toTop) : math::Forward;
+    GameObject* signAt = GameObject::Create("SignPlace", area->transform());
+    signAt->transform()->SetLocalPosition(area->transform()->InverseTransformDirection(toTop) * 2.1f);
+    engine::Canvas* sign = FlatCanvas("CollectSign", signAt->transform(), 0.05f, 0.0036f);
     Transform* root = sign->transform();
     auto* disc =
         UiFactory::CreateImage("Disc", root, engine::ShapeSprites::Get(engine::Shape::Circle), kGaugeBack);
@@ -196,12 +202,12 @@ void BuildCollectArea(const BaseLevelContext& ctx, const BaseLevelAreasSettings&
     collect->canvasTransform = root;
     collect->canvasScaleUpIncreaseValue = s.signPulseIncrease * sign->transform()->localScale().x;
     collect->canvasScaleUpDuration = s.signPulseDuration;
-    // The stack stands on a low plinth beside the sign, filled row by row.
+    // The stack stands on a low plinth in the middle of the pad, filled row by row.
     GameObject* plinth = MeshObject("StackPlinth", area->transform(),
                                     engine::Primitives::Box(Vec3(s.stackSpacing * s.stackColumns + 0.2f,
                                                                  0.12f, s.stackSpacing * s.stackRows + 0.2f),
                                                             Color(0.36f, 0.34f, 0.42f, 1.f)));
-    const Vec3 base(1.75f, 0.06f, 0.f);
+    const Vec3 base(0.f, 0.14f, 0.f);
     plinth->transform()->SetLocalPosition(base);
     for (int r = 0; r < s.stackRows; ++r)
         for (int c = 0; c < s.stackColumns; ++c) {
@@ -218,7 +224,7 @@ void BuildSellArea(const BaseLevelContext& ctx, const BaseLevelAreasSettings& s)
     GameObject* area = AreaObject(ctx, "SellArea", "SellArea");
     if (!area) return;
     GroundTrigger(area, Vec3(2.4f, 1.6f, 2.4f));
-    engine::Canvas* sign = FlatCanvas("SellSign", area->transform(), 0.06f, 0.0042f);
+    engine::Canvas* sign = FlatCanvas("SellSign", area->transform(), 0.2f, 0.0042f);
     engine::Image* fill = HoldGauge(sign, engine::Icon::Money, "SELL");
     GameObject* coinEnd = GameObject::Create("CoinTarget", area->transform());
     coinEnd->transform()->SetLocalPosition(Vec3(0.f, 0.2f, 0.f));
@@ -244,7 +250,7 @@ void BuildPanelArea(const BaseLevelContext& ctx, const BaseLevelAreasSettings& s
     GameObject* area = AreaObject(ctx, spot, weapons ? "WeaponPanelArea" : "UpgradePanelArea");
     if (!area) return;
     GroundTrigger(area, Vec3(2.2f, 1.6f, 2.2f));
-    engine::Canvas* sign = FlatCanvas("PanelSign", area->transform(), 0.06f, 0.0040f);
+    engine::Canvas* sign = FlatCanvas("PanelSign", area->transform(), 0.2f, 0.0040f);
     engine::Image* fill = HoldGauge(sign, weapons ? engine::Icon::Crosshairs : engine::Icon::ArrowUp,
                                     weapons ? "WEAPONS" : "UPGRADES");
     auto* panel = area->AddComponent<UIUpgradePanelTriggerController>();
@@ -261,7 +267,7 @@ void BuildJumpArea(const BaseLevelContext& ctx, const BaseLevelAreasSettings& s)
     GameObject* area = AreaObject(ctx, "JumpPad", "JumpArea");
     if (!area) return;
     GroundTrigger(area, Vec3(2.4f, 1.6f, 2.4f));
-    engine::Canvas* sign = FlatCanvas("JumpSign", area->transform(), 0.06f, 0.0044f);
+    engine::Canvas* sign = FlatCanvas("JumpSign", area->transform(), 0.2f, 0.0044f);
     engine::Image* fill = HoldGauge(sign, engine::Icon::Rocket, "JUMP INTO SPACE");
     GameObject* target = GameObject::Create("PlayerFlyTarget", area->transform());
     target->transform()->SetLocalPosition(Vec3(0.f, s.flyHeight, 0.f));
@@ -285,7 +291,7 @@ void BuildRocketArea(const BaseLevelAreasSettings& s) {
         return;
     }
     GroundTrigger(area, Vec3(2.2f, 1.6f, 2.2f));
-    engine::Canvas* sign = FlatCanvas("LaunchSign", area->transform(), 0.1f, 0.0040f);
+    engine::Canvas* sign = FlatCanvas("LaunchSign", area->transform(), 0.14f, 0.0040f);
     engine::Image* fill = HoldGauge(sign, engine::Icon::Rocket, "LAUNCH");
     auto* launch = area->AddComponent<PlanetFlightTriggerAreaController>();
     launch->triggerFillImage = fill;
@@ -364,7 +370,7 @@ void BuildCages(const BaseLevelContext& ctx, const BaseLevelAreasSettings& s) {
         // The lock gauge lies on the ground in front of the cage.
         GameObject* lockObj = GameObject::Create("Lock", cage->transform());
         lockObj->transform()->SetLocalPosition(Vec3(0.f, 0.f, -1.35f));
-        engine::Canvas* lockSign = FlatCanvas("LockSign", lockObj->transform(), 0.06f, 0.0030f);
+        engine::Canvas* lockSign = FlatCanvas("LockSign", lockObj->transform(), 0.08f, 0.0030f);
         engine::Image* fill = HoldGauge(lockSign, engine::Icon::Lock, "FREE THE MINER");
         auto* lock = lockObj->AddComponent<RescueWorkerLockCanvasController>();
         lock->triggerFillImage = fill;
@@ -406,10 +412,10 @@ void BuildMeteorCounter(const BaseLevelContext& ctx) {
     bar->rectTransform()->Place(Vec2(1.f, 1.f), Vec2(250.f, 96.f), Vec2(-150.f, -150.f));
     auto* icon = UiFactory::CreateImage("MeteorIcon", bar->transform(),
                                         engine::IconSprites::Get(engine::Icon::Diamond), kPiece);
-    icon->rectTransform()->Place(Vec2(0.f, 0.5f), Vec2(64.f), Vec2(48.f, 0.f));
+    icon->rectTransform()->Place(Vec2(0.5f), Vec2(64.f), Vec2(-75.f, 0.f));
     auto* text = UiFactory::CreateText("MeteorText", bar->transform(), "0", 60.f, Color(1.f),
                                        engine::TextAnchor::MiddleLeft);
-    text->rectTransform()->Place(Vec2(0.5f), Vec2(150.f, 80.f), Vec2(35.f, 0.f));
+    text->rectTransform()->Place(Vec2(0.5f), Vec2(150.f, 80.f), Vec2(40.f, 0.f));
     // Stars that fly from the collect area to the counter, hidden until used.
     std::vector<engine::RectTransform*> stars;
     for (int i = 0; i < 12; ++i) {

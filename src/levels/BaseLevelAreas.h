@@ -28,10 +28,10 @@ struct BaseLevelAreasSettings {
     std::int32_t piecePoolSize = 600;
     std::int32_t coinPoolSize = 45;
     // The collect area's stack: a grid of slots per layer.
-    std::int32_t stackColumns = 4;
-    std::int32_t stackRows = 4;
-    float stackSpacing = 0.3f;
-    float pieceScale = 0.26f;
+    std::int32_t stackColumns = 5;
+    std::int32_t stackRows = 5;
+    float stackSpacing = 0.42f;
+    float pieceScale = 0.4f;
     float signPulseIncrease = 0.12f;
     float signPulseDuration = 0.45f;
     float sellFillDuration = 1.2f;

@@ -315,31 +315,35 @@ void BuildJumpLabel(const BaseLevelContext& ctx) {
     text->gameObject()->AddComponent<InfoPanelUIEffectController>()->uiText.Reset(text);
 }
 
-void BuildOfflineSummary(const BaseLevelContext& ctx) {
-    Transform* hud = ctx.hud.canvas ? ctx.hud.canvas->transform() : nullptr;
-    engine::RectTransform* hostRect = UiFactory::CreateRect("OfflineGainSummary", hud);
-    hostRect->Stretch();
-    GameObject* host = hostRect->gameObject();
+void BuildOfflineSummary(const BaseLevelContext&) {
+    // Its own canvas, over the HUD and the start panel, so it reads clearly at once.
+    engine::Canvas* canvas = UiFactory::CreateCanvas("OfflineGainSummary", 25);
+    GameObject* host = canvas->gameObject();
     auto* summary = host->AddComponent<OfflineGainSummary>();
     engine::Image* card =
-        UiFactory::CreatePanel("Card", host->transform(), Color(0.10f, 0.12f, 0.28f, 0.94f));
-    card->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(760.f, 330.f), Vec2(0.f, -360.f));
+        UiFactory::CreatePanel("Card", host->transform(), Color(0.10f, 0.12f, 0.28f, 0.96f));
+    card->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(800.f, 360.f), Vec2(0.f, -560.f));
     engine::Text* title =
-        UiFactory::CreateText("Title", card->transform(), "WHILE YOU WERE AWAY", 52.f, kGold);
-    title->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(700.f, 80.f), Vec2(0.f, -60.f));
+        UiFactory::CreateText("Title", card->transform(), "WHILE YOU WERE AWAY", 50.f, kGold);
+    title->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(740.f, 70.f), Vec2(0.f, -30.f));
     title->outlineWidth = 3.f;
     title->outlineColor = kInk;
     engine::Image* gem =
         UiFactory::CreateImage("Gem", card->transform(), engine::IconSprites::Get(engine::Icon::Diamond),
                                Color(0.45f, 0.92f, 1.f, 1.f));
-    gem->rectTransform()->Place(Vec2(0.5f), Vec2(80.f), Vec2(-250.f, -10.f));
-    engine::Text* pieces = UiFactory::CreateText("Pieces", card->transform(), "", 60.f, Color(1.f));
-    pieces->rectTransform()->Place(Vec2(0.5f), Vec2(520.f, 80.f), Vec2(40.f, -10.f));
+    gem->rectTransform()->Place(Vec2(0.5f), Vec2(84.f), Vec2(-300.f, 0.f));
+    engine::Text* pieces = UiFactory::CreateText("Pieces", card->transform(), "", 56.f, Color(1.f));
+    pieces->rectTransform()->Place(Vec2(0.5f), Vec2(600.f, 80.f), Vec2(40.f, 0.f));
     pieces->outlineWidth = 3.f;
     pieces->outlineColor = kInk;
     engine::Text* time =
         UiFactory::CreateText("Time", card->transform(), "", 40.f, Color(0.80f, 0.85f, 1.f, 1.f));
-    time->rectTransform()->Place(Vec2(0.5f, 0.f), Vec2(700.f, 60.f), Vec2(0.f, 60.f));
+    time->rectTransform()->Place(Vec2(0.5f, 0.f), Vec2(740.f, 60.f), Vec2(0.f, 40.f));
+    // A glance, not a dialog: presses go through to the joystick and the start panel.
+    for (engine::Graphic* g : {static_cast<engine::Graphic*>(card), static_cast<engine::Graphic*>(title),
+                               static_cast<engine::Graphic*>(gem), static_cast<engine::Graphic*>(pieces),
+                               static_cast<engine::Graphic*>(time)})
+        g->raycastTarget = false;
     summary->panel.Reset(card->transform());
     summary->piecesText.Reset(pieces);
     summary->timeText.Reset(time);

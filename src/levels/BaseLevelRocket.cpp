@@ -145,25 +145,19 @@ BaseLevelRocket BaseLevelRocket::Build(engine::Transform* planet, engine::Transf
     GameObject* seat = GameObject::Create("PlayerSeat", r.body);
     seat->transform()->SetLocalPosition(Vec3(0.f, 1.6f, 0.f));
     GameObject* land = GameObject::Create("LandPos", r.root->transform());
-    land->transform()->SetLocalPosition(Vec3(0.f, 0.2f, 3.6f));
+    land->transform()->SetLocalPosition(Vec3(3.2f, 0.2f, 0.8f));  // beside the launch area
     flight->playerRocketLandPosTransform.Reset(land->transform());
 
-    // The launch hold area in front of the rocket.
-    r.launchArea = GameObject::Create("RocketLaunchArea", r.root->transform());
-    r.launchArea->transform()->SetLocalPosition(Vec3(0.f, 0.05f, 3.4f));
-    B::Part("Pad", r.launchArea->transform(), B::Cylinder(1.1f, 0.08f, 18),
-            B::Glow(Color(0.3f, 1.f, 0.55f, 1.f), 0.6f), Vec3(0.f));
-    r.launchArea->SetActive(false);
-    flight->planetFlightTriggerArea.Reset(r.launchArea);
-
     // The arrow over the launch area once the rocket is whole.
-    GameObject* arrow = GameObject::Create("TutorialArrow", r.launchArea->transform());
-    arrow->transform()->SetLocalPosition(Vec3(0.f, 2.4f, 0.f));
+    // The launch hold area itself stands in front of the rocket (the base areas build it);
+    // the manager finds it when the level starts.
+    GameObject* arrow = GameObject::Create("TutorialArrow", r.root->transform());
+    arrow->transform()->SetLocalPosition(Vec3(0.f, 2.6f, 2.8f));
     B::Part("Head", arrow->transform(), B::Cone(0.45f, 0.7f, 10), B::Glow(Color(0.3f, 1.f, 0.55f, 1.f), 0.7f),
             Vec3(0.f), Vec3(180.f, 0.f, 0.f));
     B::Part("Shaft", arrow->transform(), B::Cylinder(0.16f, 0.7f, 8),
             B::Glow(Color(0.3f, 1.f, 0.55f, 1.f), 0.7f), Vec3(0.f, 0.65f, 0.f));
-    engine::Tweens::MoveLocalY(arrow->transform(), 2.9f, 0.6f)
+    engine::Tweens::MoveLocalY(arrow->transform(), 3.1f, 0.6f)
         .SetLoops(-1, engine::LoopType::Yoyo)
         .SetEase(engine::Ease::InOutSine);
     arrow->SetActive(false);

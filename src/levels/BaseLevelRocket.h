@@ -1,6 +1,6 @@
 #pragma once
 // The base planet's rocket on its launch platform: three parts with faded
-// stand-ins until won, the launch hold area, the parts label and the arrow.
+// stand-ins until won, the parts label and the arrow to the launch area.
 #include "core/GameEnums.h"
 
 namespace engine {
@@ -11,8 +11,6 @@ class Transform;
 struct BaseLevelRocket {
     engine::GameObject* root = nullptr;
     engine::Transform* body = nullptr;
-    // Hidden until the rocket is whole; the hold area's controller goes here.
-    engine::GameObject* launchArea = nullptr;
 
     // Builds the rocket at the planet's "Spots/Spot_Rocket" and wires the
     // player's boarding point; loadLevel is where the launch goes.

@@ -11,6 +11,7 @@
 #include "levels/SurvivorLevelData.h"
 #include "levels/SurvivorLevelEnemies.h"
 #include "levels/prefabs/PlayerSurvivorPrefab.h"
+#include "levels/prefabs/FlowPanels.h"
 #include "levels/prefabs/SurvivorLevelHud.h"
 #include "base/player/RopeBaseLevelController.h"
 #include "core/ObjectPool.h"
@@ -438,6 +439,8 @@ void SurvivorLevelScene::Build(engine::Scene&, int planetNumber, bool withEnemie
     // --- HUD
     ctx.hud = engine::UiFactory::CreateCanvas("SurvivorHUD", 10);
     SurvivorLevelHud::Build(ctx.hud, data);
+    // Tap to start, the joystick, the run-end banners, win and fail.
+    FlowPanels::Build(LevelType::SURVIVOR);
 
     if (!withEnemies) return;
     // --- aliens and meteors

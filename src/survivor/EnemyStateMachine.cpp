@@ -208,6 +208,15 @@ bool EnemyStateMachine::ChasePlayer() {
     return p && Agent && Agent->SetDestination(p->position());
 }
 
+Vec3 EnemyStateMachine::KeepOnMesh(const Vec3& point) const {
+    // A lunge ends at the edge of the walkable band rather than beyond it,
+    // where the agent would be left off its mesh for good.
+    engine::NavMeshHit hit;
+    if (engine::NavMesh::SamplePosition(point, AttackRange * 3.f + 1.f, engine::NavMesh::kWalkableMask, hit))
+        return Vec3(hit.position.x, hit.position.y, point.z);
+    return point;
+}
+
 void EnemyStateMachine::LookAt(const Vec3& point, float speed) {
     if (ModelTransform) Extentions::SmoothLookAt(point, ModelTransform, speed);
 }
@@ -280,14 +289,15 @@ engine::Task EnemyStateMachine::MeleeAttackSequence() {
             hl, [hl] { return hl->innerGlow; }, [hl](float v) { hl->innerGlow = v; }, 3.f, 0.75f);
     Tweens::Kill(transform());
     Tweens::Scale(transform(), _transformScaleHolder * 1.5f, 0.75f);
-    Tweens::Move(transform(), transform()->position() - model->forward(), 0.75f);
+    Tweens::Move(transform(), KeepOnMesh(transform()->position() - model->forward()), 0.75f);
     ok = co_await engine::Seconds(0.75f);
     if (!ok) co_return;
     Tweens::Scale(transform(), _transformScaleHolder, 0.25f);
     if (hl)
         Tweens::To(
             hl, [hl] { return hl->innerGlow; }, [hl](float v) { hl->innerGlow = v; }, 0.f, 0.6f);
-    Tweens::Move(transform(), transform()->position() + model->forward() * (AttackRange * 3.f), 0.6f)
+    Tweens::Move(transform(), KeepOnMesh(transform()->position() + model->forward() * (AttackRange * 3.f)),
+                 0.6f)
         .SetEase(engine::Ease::Linear);
     ok = co_await engine::Seconds(0.6f);
     if (!ok) co_return;

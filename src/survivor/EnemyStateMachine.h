@@ -142,6 +142,8 @@ public:
     // mesh by more than the agent reaches.
     bool ChasePlayer();
     void LookAt(const engine::Vec3& point, float speed);
+    // The nearest walkable point (the point itself when there is no mesh near).
+    engine::Vec3 KeepOnMesh(const engine::Vec3& point) const;
     bool WarningRunning() const { return warning_; }
 
     void Awake() override;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -147,6 +148,25 @@ TEST(JsonFloat, Float32TextReadsBackBitExact) {
         ASSERT_TRUE(node.items()[i].GetFloat(back)) << node.items()[i].text();
         ASSERT_EQ(back, values[i]) << node.items()[i].text();
     }
+}
+
+// Found by fuzzing: a negative zero wrote "-0", which read back as a different record.
+TEST(JsonFloat, NegativeZeroReadsAndWritesAsZero) {
+    for (const char* text : {R"({"money":-0e5,"highScore":-1e-50})", R"({"money":-0.0,"highScore":-0})"}) {
+        GameData g;
+        Apply(g, text);
+        EXPECT_FALSE(std::signbit(g.money)) << text;
+        EXPECT_FALSE(std::signbit(g.highScore)) << text;
+    }
+    GameData g;
+    g.money = -0.f;
+    g.GameDataMineVariables.GameDataMineSettings.assign(1, {});
+    g.GameDataMineVariables.GameDataMineSettings[0].TotalMiningPiece = -0.0;
+    const std::string text = g.ToJson();
+    EXPECT_EQ(text.find("-0"), std::string::npos) << text;
+    GameData back;
+    Apply(back, text);
+    EXPECT_EQ(back.ToJson(), text);
 }
 
 TEST_F(GameDataJson, AbsentKeysKeepTheirValuesAndUnknownKeysAreIgnored) {

@@ -43,16 +43,22 @@ using engine::Vec2;
 using engine::Vec3;
 
 // Counts every heap allocation of the test binary while `g_counting` is set.
-// (malloc and free pair up here; the compiler only sees new and free.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// (malloc and free pair up here; the compiler only sees new and free.) The
+// sanitizer build keeps its own allocator and skips the count.
 namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<long> g_allocations{0};
 }  // namespace
+#ifndef __SANITIZE_ADDRESS__
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
 }
 void operator delete(void* p) noexcept {
     std::free(p);
@@ -60,6 +66,10 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+#endif
 
 namespace {
 
@@ -146,7 +156,13 @@ protected:
         player->transform()->SetPositionAndRotation(
             dir * (BaseLevelScene::kPlanetRadius + PlayerBasePrefab::kStandHeight),
             engine::math::FromToRotation(engine::math::Up, dir));
-        if (auto* rb = player->GetComponent<engine::Rigidbody>()) rb->SetVelocity(Vec3(0.f));
+        if (auto* rb = player->GetComponent<engine::Rigidbody>()) {
+            // A standing player's body is pinned in place: let go of it for the move.
+            rb->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+            rb->SetVelocity(Vec3(0.f));
+            rb->MovePosition(player->transform()->position());
+            rb->MoveRotation(player->transform()->rotation());
+        }
         StepFrames(2);
     }
     void GoToTop() { ASSERT_TRUE(WalkTo(Spot("PlayerStart")->position(), 0.4f)); }
@@ -329,6 +345,8 @@ TEST_F(BaseAreas, JumpAreaLiftsThePlayerOffAndOpensTheSurvivorLevelOnce) {
 }
 
 TEST_F(BaseAreas, RocketAreaWantsAllThreePartsAndLaunchesOnce) {
+    // A whole rocket: every part won and the award count full.
+    for (auto& part : data().WillOpenPartSettings) part.IsGainedPart = part.IsAlmostOpened = true;
     data().AwardPartCount = 3;
     for (auto& part : data().WillOpenPartSettings) part.IsGainedPart = part.IsAlmostOpened = true;
     Load();
@@ -424,6 +442,9 @@ struct NullHaptics : engine::HapticsBackend {
 };
 
 TEST_F(BaseAreas, ThousandCollectAndSellCyclesAllocateNothingAndMakeNoObject) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "allocations are counted in the plain build";
+#endif
     SetWorkers(0);  // the cycles alone: no workers walking about
     Load();
     auto* collect = Area<MiningCollectTriggerController>("CollectArea");

@@ -32,7 +32,6 @@ protected:
         CoreTest::SetUp();
         ASSERT_TRUE(gl.Open(runtime()));
         om::GameStartup::RegisterScenes(runtime());
-        runtime().Scenes().Register("BaseLevel_2", &BaseLevelScene::BuildBaseLevel1);
     }
     void TearDown() override {
         gl.Close();
@@ -42,20 +41,6 @@ protected:
         ASSERT_TRUE(gl.Read());
         EXPECT_TRUE(gl.Save(name));
     }
-    // Share of sampled pixels near a colour (a cheap "is it on screen" check).
-    float Share(int r, int g, int b, int tolerance) const {
-        int hits = 0, all = 0;
-        for (int y = 0; y < gl.height; y += 6)
-            for (int x = 0; x < gl.width; x += 6) {
-                const auto c = gl.At(x, y);
-                ++all;
-                if (std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance &&
-                    std::abs(c.b - b) <= tolerance)
-                    ++hits;
-            }
-        return static_cast<float>(hits) / static_cast<float>(all);
-    }
-
     BossAreaTrigger* StartFight(BossType type) {
         EXPECT_TRUE(runtime().Scenes().LoadScene("SurvivorLevel_1"));
         StepSeconds(3.0);
@@ -88,7 +73,14 @@ TEST_F(BossAndRocketShots, EachBossInItsFightWithTheBar) {
         boss->GetDamage(boss->_maxHealth * 0.35f);
         StepSeconds(0.6);
         Shoot("boss_fight_" + std::string(EnumName(type)) + ".png");
-        EXPECT_GT(Share(235, 41, 51, 30), 0.002f) << "the red health bar";
+        // The bar's red fill across the upper part of the screen.
+        int red = 0;
+        for (int x = 0; x < gl.width; x += 2)
+            for (int y = 0; y < gl.height / 3; y += 2) {
+                const auto c = gl.At(x, y);
+                if (c.r > 150 && c.r > 3 * c.g && c.r > 3 * c.b) ++red;
+            }
+        EXPECT_GT(red, 200) << "the red health bar";
     }
 }
 

@@ -18,7 +18,9 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/input/InputSystem.h"
 #include "support/EngineTest.h"
+#include "ui/TapToStartPanel.h"
 #include "survivor/EnemyBase.h"
 #include "survivor/IDamageable.h"
 #include "survivor/PlayerStateMachine.h"
@@ -69,10 +71,15 @@ protected:
         ASSERT_NE(player, nullptr);
         StepSeconds(2.7);
     }
+    // Taps the screen as a player does: the tap-to-start panel starts the run.
     void StartRun() {
-        EventManager::startGame.Raise();
-        EventManager::OnSetUIActiveType.Raise(true);
+        auto& input = runtime().GetOrAddSystem<engine::InputSystem>();
+        const engine::Vec2 at(270.f, 480.f);
+        input.PushMouseButton(engine::MouseButton::Left, true, at);
         StepFrames(1);
+        input.PushMouseButton(engine::MouseButton::Left, false, at);
+        StepFrames(1);
+        ASSERT_TRUE(TapToStartPanel::Instance()->started()) << "the tap did not start the run";
     }
 
     DummyTarget* PlaceTarget(const engine::Vec3& at, const std::string& name = "Target") {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/economy/PlanetFlightTriggerAreaController.h"
 #include "base/player/BaseLevelCameraController.h"
 #include "core/EventManager.h"
 #include "core/GlobalData.h"
@@ -72,6 +73,10 @@ bool PlanetFlightManager::IsLaterPlanetFirstOpening() const {
 
 void PlanetFlightManager::Awake() {
     ::GameData& data = Data();
+    // The launch hold area is built with the base's other areas, after the rocket.
+    if (!planetFlightTriggerArea)
+        if (auto* area = engine::GameObject::FindObjectOfType<PlanetFlightTriggerAreaController>(true))
+            planetFlightTriggerArea.Reset(area->gameObject());
     const bool laterPlanet = data.ActiveLevel != LevelNames::BaseLevel_1;
     if (laterPlanet) {
         // Reached by rocket: the rocket stands whole and is no longer a hold area.
@@ -103,6 +108,16 @@ void PlanetFlightManager::Awake() {
         BaseLevelCameraController::Instance()->OpenCamWithIndex(2);
         TapToStartPanel::Instance()->SetTapToStartButtonActive(false);
     }
+}
+
+void PlanetFlightManager::OnEnable() {
+    // The launch area asks for the flight 3 s after its gauge filled.
+    PlanetFlightTriggerAreaController::RocketFly.Add(this, &PlanetFlightManager::PlayFlyWithRocketSequence);
+}
+
+void PlanetFlightManager::OnDisable() {
+    PlanetFlightTriggerAreaController::RocketFly.Remove(this,
+                                                        &PlanetFlightManager::PlayFlyWithRocketSequence);
 }
 
 void PlanetFlightManager::Start() {

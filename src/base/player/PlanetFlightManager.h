@@ -44,6 +44,8 @@ public:
     engine::Sequence rocketWillOpenSeq;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void OnApplicationQuit() override;
 

@@ -5,7 +5,6 @@
 #include "levels/SurvivorLevelData.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/FloatingJoystick.h"
 #include "platform/ui/IconSprites.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -18,8 +17,6 @@
 #include "survivor/HitTextController.h"
 #include "survivor/MeterPanelController.h"
 #include "survivor/MeteorBarText.h"
-#include "ui/FeedbacksPanelManager.h"
-#include "ui/InGamePanel.h"
 
 using engine::Color;
 using engine::Icon;
@@ -60,35 +57,11 @@ engine::Text* Counter(engine::Transform* root, const char* name, Icon icon, cons
     return text;
 }
 
-engine::GameObject* Banner(engine::Transform* root, const char* name, const std::string& text,
-                           const Color& color, engine::Image** imageOut) {
-    engine::Image* back =
-        UiFactory::CreatePanel(name, root, Color(color.r * 0.35f, color.g * 0.2f, color.b * 0.2f, 0.92f));
-    RectTransform::Of(back->gameObject())->Place(Vec2(0.5f, 0.5f), Vec2(820.f, 200.f), Vec2(0.f, 0.f));
-    engine::Text* label = Label("Text", back->transform(), text, 96.f, color);
-    RectTransform::Of(label->gameObject())->Stretch();
-    label->outlineWidth = 5.f;
-    back->gameObject()->SetActive(false);
-    if (imageOut) *imageOut = back;
-    return back->gameObject();
-}
-
 }  // namespace
 
 SurvivorLevelHud SurvivorLevelHud::Build(engine::Canvas* canvas, const SurvivorLevelData& data) {
     SurvivorLevelHud hud;
     engine::Transform* root = canvas->transform();
-
-    // --- joystick over the lower part of the screen
-    RectTransform* area = UiFactory::CreateRect("JoystickArea", root);
-    area->SetAnchors(Vec2(0.f, 0.f), Vec2(1.f, 0.7f));
-    area->SetOffsetMin(Vec2(0.f));
-    area->SetOffsetMax(Vec2(0.f));
-    hud.joystick = UiFactory::CreateJoystick("Joystick", area->transform(), 300.f);
-    RectTransform::Of(hud.joystick->gameObject())->Stretch();
-    auto* inGame = area->gameObject()->AddComponent<InGamePanel>();
-    inGame->joystick.Reset(hud.joystick);
-    inGame->levelType = LevelType::SURVIVOR;
 
     // --- fuel, top left
     engine::Transform* fuelPanel = nullptr;
@@ -169,16 +142,6 @@ SurvivorLevelHud SurvivorLevelHud::Build(engine::Canvas* canvas, const SurvivorL
     RectTransform::Of(playerIcon->gameObject())->Place(Vec2(0.5f, 0.5f), Vec2(58.f, 58.f), Vec2(0.f, -500.f));
     meterCtl->playerIcon.Reset(playerIcon->transform());
     meter->gameObject()->SetActive(false);  // shown when the run starts
-
-    // --- run-end banners
-    auto* feedback = canvas->gameObject()->AddComponent<FeedbacksPanelManager>();
-    hud.outOfFuelBanner = Banner(root, "OutOfFuel", "OUT OF FUEL!", Color(1.f, 0.62f, 0.2f, 1.f), nullptr);
-    engine::Image* diedImage = nullptr;
-    hud.youDiedBanner = Banner(root, "YouDied", "YOU DIED", Color(1.f, 0.3f, 0.3f, 1.f), &diedImage);
-    diedImage->color.a = 0.f;
-    feedback->outOfFuelObject.Reset(hud.outOfFuelBanner);
-    feedback->youDiedObject.Reset(hud.youDiedBanner);
-    feedback->youDiedImage.Reset(diedImage);
 
     // --- loot and damage numbers fly over everything else
     RectTransform* fx = UiFactory::CreateRect("LootLayer", root);

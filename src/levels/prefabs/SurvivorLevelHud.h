@@ -3,8 +3,7 @@
 //   top left   fuel panel (GasPanelController)
 //   top right  star counter ("MeteorIcon", MeteorBarText) and rocket parts ("AwardIcon", AwardBarText)
 //   right edge the altitude meter with the boss markers (MeterPanelController), shown on start
-//   lower part the floating joystick (InGamePanel)
-//   centre     the out-of-fuel and you-died banners (FeedbacksPanelManager)
+// The joystick, tap to start and the run-end banners are the flow panels' (FlowPanels).
 // The canvas itself carries the loot (CollectibleController) and the damage numbers (HitTextController).
 #include <vector>
 
@@ -25,9 +24,6 @@ struct SurvivorLevelHud {
     engine::Text* starText = nullptr;
     engine::Text* awardText = nullptr;
     engine::GameObject* meterPanel = nullptr;
-    engine::FloatingJoystick* joystick = nullptr;
-    engine::GameObject* outOfFuelBanner = nullptr;
-    engine::GameObject* youDiedBanner = nullptr;
 
     static SurvivorLevelHud Build(engine::Canvas* canvas, const SurvivorLevelData& data);
     // Prefabs of the pooled HUD pieces: the star icon, the award icon, the damage number.

@@ -9,7 +9,7 @@ struct FreeState {
 };
 static_assert(sizeof(CancelState) >= sizeof(FreeState));
 // Kept for the thread's life; the sanitizer build allocates for real so it still sees misuse.
-thread_local FreeState* g_freeStates = nullptr;
+[[maybe_unused]] thread_local FreeState* g_freeStates = nullptr;
 }  // namespace
 
 void* CancelState::operator new(std::size_t size) {

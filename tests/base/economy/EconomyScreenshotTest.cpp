@@ -2,6 +2,8 @@
 
 #include "EconomyFixture.h"
 #include "base/economy/MiningAreaInfoController.h"
+#include "base/economy/OfflineGainSummary.h"
+#include "platform/time/DateTime.h"
 #include "base/economy/MiningUpgradeTriggerArea.h"
 #include "base/economy/WorkerController.h"
 #include "platform/camera/Camera.h"
@@ -162,6 +164,28 @@ TEST_F(EconomyShots, JumpPadSignTypesItsLabel) {
     ASSERT_TRUE(gl.Read());
     EXPECT_TRUE(gl.Save("economy_jump_label.png"));
     EXPECT_TRUE(OnScreen(Find("Spots/Spot_JumpPad/JumpLabel")->position()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EconomyShots, WhileYouWereAwayCard) {
+    SetWorkers(2);
+    data().LastExitTime =
+        engine::DateTime(engine::DateTime::UtcNow().Ticks() - 2 * 3600ll * engine::DateTime::kTicksPerSecond,
+                         engine::DateTimeKind::Utc)
+            .ToBinaryString();
+    Load();
+    StepSeconds(0.6);
+    auto* summary = GameObject::FindObjectOfType<OfflineGainSummary>();
+    ASSERT_NE(summary, nullptr);
+    ASSERT_TRUE(summary->IsOpen());
+    gl.Attach();
+    StepFrames(3);
+    ASSERT_TRUE(gl.Read());
+    EXPECT_TRUE(gl.Save("economy_while_you_were_away.png"));
+    EXPECT_EQ(summary->timeText->text, "You were away 2h 00m");
 }
 
 }  // namespace

@@ -29,8 +29,6 @@ protected:
     void SetUp() override {
         CoreTest::SetUp();
         om::GameStartup::RegisterScenes(runtime());
-        // The second planet shares the first one's builder until it has a look of its own.
-        runtime().Scenes().Register("BaseLevel_2", &BaseLevelScene::BuildBaseLevel1);
     }
 
     // Parts: gained / revealed flags in WillOpenPartSettings order.
