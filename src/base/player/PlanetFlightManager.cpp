@@ -110,16 +110,6 @@ void PlanetFlightManager::Awake() {
     }
 }
 
-void PlanetFlightManager::OnEnable() {
-    // The launch area asks for the flight 3 s after its gauge filled.
-    PlanetFlightTriggerAreaController::RocketFly.Add(this, &PlanetFlightManager::PlayFlyWithRocketSequence);
-}
-
-void PlanetFlightManager::OnDisable() {
-    PlanetFlightTriggerAreaController::RocketFly.Remove(this,
-                                                        &PlanetFlightManager::PlayFlyWithRocketSequence);
-}
-
 void PlanetFlightManager::Start() {
     StartRoutine(StartSequence());
 }
