@@ -299,7 +299,8 @@ bool BotPlayer::HandlePanels() {
     }
     // Greedy buys the cheapest thing first (the most levels for the money); casual picks any.
     std::sort(offers.begin(), offers.end(), [](const Offer& a, const Offer& b) { return a.price < b.price; });
-    const bool buy = !offers.empty() && (options_.profile == "greedy" || Chance(0.75));
+    const bool bored = now_ - lastPurchaseAt_ >= 100.0;
+    const bool buy = !offers.empty() && (options_.profile == "greedy" || bored || Chance(0.75));
     if (buy) {
         std::size_t pick = 0;
         if (options_.profile == "casual" && offers.size() > 1) pick = rng_() % offers.size();
