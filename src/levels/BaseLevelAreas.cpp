@@ -285,10 +285,21 @@ void BuildJumpArea(const BaseLevelContext& ctx, const BaseLevelAreasSettings& s)
 
 // The launch gauge goes on the rocket's launch area (shown by the rocket once it is whole).
 void BuildRocketArea(const BaseLevelAreasSettings& s) {
-    GameObject* area = PlanetFlightManager::Instance()->planetFlightTriggerArea.Get();
-    if (!area) {
-        engine::Log::Error("Base level: the rocket has no launch area; the rocket cannot be launched here");
+    // Found, not created: while the level is being built nothing is active yet, and the
+    // singleton accessor would make a second, empty manager.
+    PlanetFlightManager* flight = GameObject::FindObjectOfType<PlanetFlightManager>(true);
+    if (!flight) {
+        engine::Log::Error("Base level: no rocket to launch from; the launch area is not built");
         return;
+    }
+    GameObject* area = flight->planetFlightTriggerArea.Get();
+    if (!area) {
+        // The rocket leaves the pad in front of it to the areas: it stands where the rocket's
+        // arrow points, hidden until the rocket is whole (the manager shows it then).
+        area = GameObject::Create("RocketLaunchArea", flight->transform());
+        area->transform()->SetLocalPosition(Vec3(0.f, 0.05f, 2.8f));
+        area->SetActive(false);
+        flight->planetFlightTriggerArea.Reset(area);
     }
     GroundTrigger(area, Vec3(2.2f, 1.6f, 2.2f));
     engine::Canvas* sign = FlatCanvas("LaunchSign", area->transform(), 0.14f, 0.0040f);
@@ -296,7 +307,7 @@ void BuildRocketArea(const BaseLevelAreasSettings& s) {
     auto* launch = area->AddComponent<PlanetFlightTriggerAreaController>();
     launch->triggerFillImage = fill;
     launch->fillDuration = s.rocketFillDuration;
-    launch->rocketTransform = PlanetFlightManager::Instance()->transform();
+    launch->rocketTransform = flight->transform();
 }
 
 engine::ParticleSystem* Fireworks(Transform* parent) {
