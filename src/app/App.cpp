@@ -98,7 +98,10 @@ int RunApp(int argc, char** argv) {
         if (o.check) invariants.Watch();
         const long long budget = botRun.FrameBudget(frames < 0 ? 600 : frames);
         int code = HeadlessRunner::Run(runtime, budget, dt, active,
-                                       [&botRun, dt](long long) { botRun.AfterFrame(dt); });
+                                       [&botRun, &invariants, &o, dt](long long) {
+                                           botRun.AfterFrame(dt);
+                                           if (o.check) invariants.AfterFrame(*vantro::GlobalData::GameData());
+                                       });
         SessionSaves::Save("quit");
         code = botRun.Finish(code);
         if (o.check) {

@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "core/GameData.h"
+#include "core/Money.h"
 #include "core/SaveManager.h"
+#include "levels/EconomyLedger.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Storage.h"
 
@@ -27,16 +29,34 @@ struct Checker {
 
 }  // namespace
 
+// Paying into a pad moves money from the wallet into the pad: the ledger's sum stays.
+constexpr std::string_view kPayInSource = "mining_area_upgrade_money";
+
 void RunInvariants::Watch() {
     errorLines_ = exhaustedPools_ = 0;
+    auditing_ = false;
+    earnedAndSpent_ = 0.0;
     engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
         if (level == engine::LogLevel::Error) ++errorLines_;
         if (line.find("has no object left") != std::string_view::npos) ++exhaustedPools_;
     });
+    vantro::MoneyKit::Money::OnTransaction.Add(this, &RunInvariants::OnTransaction);
 }
 
 void RunInvariants::Unwatch() {
     engine::Log::SetSink(nullptr);
+    vantro::MoneyKit::Money::OnTransaction.Remove(this, &RunInvariants::OnTransaction);
+}
+
+void RunInvariants::AfterFrame(const GameData& data) {
+    if (auditing_ || !SaveManager::HasLoaded(data)) return;
+    auditing_ = true;
+    ledgerAtStart_ = EconomyLedger::Total(data);
+}
+
+void RunInvariants::OnTransaction(float oldMoney, float newMoney, std::string_view source) {
+    if (auditing_ && source != kPayInSource)
+        earnedAndSpent_ += static_cast<double>(newMoney) - static_cast<double>(oldMoney);
 }
 
 std::vector<std::string> RunInvariants::CheckRecord(const GameData& g) {
@@ -80,6 +100,16 @@ std::vector<std::string> RunInvariants::Check(GameData& data) const {
     std::vector<std::string> out = CheckRecord(data);
     if (exhaustedPools_ > 0)
         out.push_back(fmt::format("a pool ran out of objects {} time(s)", exhaustedPools_));
+    if (auditing_) {
+        const double now = EconomyLedger::Total(data);
+        const double expected = ledgerAtStart_ + earnedAndSpent_;
+        // The wallet is a float: allow its rounding over the amounts involved.
+        const double tolerance = 0.01 + 1e-6 * (std::abs(now) + std::abs(expected));
+        if (!(std::abs(now - expected) <= tolerance))
+            out.push_back(fmt::format("money not conserved: the economy holds {:.2f}, expected {:.2f} "
+                                      "(start {:.2f}, earned and spent {:+.2f})",
+                                      now, expected, ledgerAtStart_, earnedAndSpent_));
+    }
     if (!SaveManager::SaveData(data)) {
         out.push_back("the record could not be saved");
         return out;

@@ -1,9 +1,11 @@
 #pragma once
 // The invariants a headless run (a soak) checks when it ends: money finite and
-// never negative, every count non-negative, no pool ever ran dry, and the save
-// file reads back equal to the record. The log is watched during the run for
-// exhausted pools and error lines.
+// never negative, every count non-negative, no pool ever ran dry, money
+// conserved (paying into pads moves money, only earning and buying change the
+// economy's total), and the save file reads back equal to the record. The log
+// and the wallet are watched during the run.
 #include <string>
+#include <string_view>
 #include <vector>
 
 class GameData;
@@ -12,9 +14,11 @@ namespace om {
 
 class RunInvariants {
 public:
-    // Starts and stops watching the log (one watcher at a time).
+    // Starts and stops watching the log and the wallet (one watcher at a time).
     void Watch();
     void Unwatch();
+    // Once per frame: the money audit starts when the record has been loaded.
+    void AfterFrame(const GameData& data);
     // The broken invariants, one line each; empty when all hold. Saves the
     // record to check that the file reads back equal.
     std::vector<std::string> Check(GameData& data) const;
@@ -25,8 +29,13 @@ public:
     int exhaustedPools() const { return exhaustedPools_; }
 
 private:
+    void OnTransaction(float oldMoney, float newMoney, std::string_view source);
+
     int errorLines_ = 0;
     int exhaustedPools_ = 0;
+    bool auditing_ = false;
+    double ledgerAtStart_ = 0.0;
+    double earnedAndSpent_ = 0.0;  // every change of the wallet but the pay-ins
 };
 
 }  // namespace om

@@ -48,6 +48,7 @@ void Money::SetMoney(float newMoney, std::string_view source) {
             TarvikManager::EconomyTransaction("Money", data.levelTextValue, ToInt64(old), ToInt64(newMoney),
                                               source);
         data.money = newMoney;
+        if (newMoney != old && OnTransaction) OnTransaction.Raise(old, newMoney, source);
     }
     if (OnChanged) OnChanged.Raise();
 }

@@ -13,6 +13,8 @@ namespace vantro::MoneyKit {
 class Money {
 public:
     static inline engine::Event<> OnChanged;
+    // Every real change of the balance: old, new, source (the soak's money audit).
+    static inline engine::Event<float, float, std::string_view> OnTransaction;
 
     static float GetMoney();
     // Any finite value is accepted (callers check affordability first); a

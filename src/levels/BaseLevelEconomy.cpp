@@ -15,6 +15,7 @@
 #include "core/DataAssets.h"
 #include "core/MiningAreaData.h"
 #include "core/ParticleManager.h"
+#include "levels/prefabs/ParticlePrefabs.h"
 #include "core/WorkerData.h"
 #include "levels/BaseLevelScene.h"
 #include "levels/GameLayers.h"
@@ -203,17 +204,9 @@ GameObject* BuildLockedMine(Transform* spot, int index) {
 }
 
 void BuildParticles(Transform* parent) {
-    auto* manager = GameObject::Create("ParticleManager", parent)->AddComponent<ParticleManager>();
-    auto add = [&](ParticleTypes type, auto&& configure) {
-        GameObject* go = GameObject::Create(std::string(EnumName(type)), manager->transform());
-        auto* ps = go->AddComponent<engine::ParticleSystem>();
-        ps->playOnAwake = false;
-        ps->looping = false;
-        ps->rateOverTime = 0.f;
-        ps->simulationSpace = engine::SimulationSpace::World;
-        configure(*ps);
-        manager->particleSettings.push_back(
-            {std::string(EnumName(type)), engine::Ref<engine::ParticleSystem>(ps)});
+    ParticleManager* manager = ParticlePrefabs::CreateManager(parent);
+    auto add = [manager](ParticleTypes type, auto&& configure) {
+        ParticlePrefabs::Add(*manager, type, configure);
     };
     add(ParticleTypes::FootStepSmoke, [](engine::ParticleSystem& ps) {
         ps.duration = 0.5f;

@@ -12,6 +12,8 @@
 #include "levels/SurvivorLevelEnemies.h"
 #include "levels/prefabs/PlayerSurvivorPrefab.h"
 #include "levels/prefabs/FlowPanels.h"
+#include "levels/prefabs/ParticlePrefabs.h"
+#include "levels/prefabs/TutorialPrefabs.h"
 #include "levels/prefabs/SurvivorLevelHud.h"
 #include "base/player/RopeBaseLevelController.h"
 #include "core/ObjectPool.h"
@@ -443,6 +445,9 @@ void SurvivorLevelScene::Build(engine::Scene&, int planetNumber, bool withEnemie
     SurvivorLevelHud::Build(ctx.hud, data);
     // Tap to start, the joystick, the run-end banners, win and fail.
     FlowPanels::Build(LevelType::SURVIVOR);
+    // The mission hints of a run (the tap to start and the boss areas start them).
+    TutorialPrefabs::Build(LevelType::SURVIVOR);
+    ParticlePrefabs::BuildSurvivorEffects(nullptr);
 
     if (!withEnemies) return;
     // --- aliens and meteors
