@@ -83,7 +83,7 @@ engine::Canvas* FlatCanvas(const char* name, Transform* at, float height, float 
     c->transform()->SetPosition(at->position() + up * height);
     c->transform()->SetRotation(math::LookRotation(SouthAt(up), up) * math::Euler(90.f, 0.f, 0.f));
     c->transform()->SetLocalScale(Vec3(scale));
-    c->dynamicPixelsPerUnit = 3.f;
+    c->dynamicPixelsPerUnit = 1.5f;  // glyph pixels per canvas unit: these labels are small on screen
     return c;
 }
 
@@ -96,7 +96,7 @@ engine::Canvas* StandingCanvas(const char* name, Transform* at, float height, fl
     c->transform()->SetPosition(at->position() + up * height);
     c->transform()->SetRotation(math::LookRotation(SouthAt(up), up));
     c->transform()->SetLocalScale(Vec3(scale));
-    c->dynamicPixelsPerUnit = 3.f;
+    c->dynamicPixelsPerUnit = 1.5f;  // glyph pixels per canvas unit: these labels are small on screen
     return c;
 }
 

@@ -100,7 +100,7 @@ engine::Canvas* FlatCanvas(const char* name, Transform* spot, float height, Vec2
     c->transform()->SetPosition(spot->position() + up * height);
     c->transform()->SetRotation(math::LookRotation(south, up) * math::Euler(90.f, 0.f, 0.f));
     c->transform()->SetLocalScale(Vec3(scale));
-    c->dynamicPixelsPerUnit = 3.f;
+    c->dynamicPixelsPerUnit = 1.5f;  // glyph pixels per canvas unit: these labels are small on screen
     return c;
 }
 
@@ -299,7 +299,7 @@ void BuildJumpLabel(const BaseLevelContext& ctx) {
     c->transform()->SetLocalPosition(Vec3(0.f, 1.35f, 0.07f));
     c->transform()->SetLocalRotation(math::Euler(0.f, 180.f, 0.f));
     c->transform()->SetLocalScale(Vec3(0.005f));
-    c->dynamicPixelsPerUnit = 3.f;
+    c->dynamicPixelsPerUnit = 1.5f;  // glyph pixels per canvas unit: these labels are small on screen
     engine::Text* text =
         UiFactory::CreateText("Label", c->transform(), "", 50.f, Color(0.45f, 1.f, 0.95f, 1.f));
     text->rectTransform()->Stretch();

@@ -46,10 +46,10 @@ void DecodeUtf8(const std::string& s, std::vector<std::uint32_t>& out) {
 // Glyphs are cached per pixel size, so text whose size animates (pulsing
 // signs, scale tweens, shrink-to-fit) would fill the atlas with one set per
 // frame. Sizes above 20 px snap to a ladder about 6 % apart; the quad scale
-// makes up the difference. Above 256 px glyphs are drawn enlarged: one glyph
-// that size would take a large share of the atlas.
+// makes up the difference. Above 160 px glyphs are drawn enlarged: a few
+// dozen glyphs that size would fill the atlas.
 int SnapPixelSize(float exact) {
-    exact = std::min(exact, 256.f);
+    exact = std::min(exact, 160.f);
     const int px = std::max(1, static_cast<int>(std::lround(exact)));
     if (px <= 20) return px;
     const double step = std::log(1.06);

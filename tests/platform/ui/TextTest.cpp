@@ -82,7 +82,7 @@ TEST_F(TextTest, AnimatedAndHugeSizesShareAFewGlyphSizes) {
     const Drawn huge = Draw(*t, box);
     EXPECT_GT(huge.top - huge.bottom, 2000.f) << "still drawn at its size";
     EXPECT_LE(Font::Default()->atlas().texture().height - before, 512)
-        << "one glyph per ~6 % step, none beyond 256 px";
+        << "one glyph per ~6 % step, none beyond 160 px";
 }
 
 TEST_F(TextTest, OutlineAndShadowDrawUnderTheLetters) {
