@@ -415,12 +415,13 @@ void BuildCages(const BaseLevelContext& ctx, const BaseLevelAreasSettings& s) {
     }
 }
 
-// --- the carried-pieces counter under the money counter
+// --- the carried-pieces counter beside the money counter
 void BuildMeteorCounter(const BaseLevelContext& ctx) {
     if (!ctx.hud.canvas) return;
     Transform* root = ctx.hud.canvas->transform();
     auto* bar = UiFactory::CreatePanel("MeteorBar", root, Color(0.06f, 0.08f, 0.2f, 0.7f));
-    bar->rectTransform()->Place(Vec2(1.f, 1.f), Vec2(250.f, 96.f), Vec2(-150.f, -150.f));
+    // Beside the money counter, level with it.
+    bar->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(250.f, 96.f), Vec2(230.f, -72.f));
     auto* icon = UiFactory::CreateImage("MeteorIcon", bar->transform(),
                                         engine::IconSprites::Get(engine::Icon::Diamond), kPiece);
     icon->rectTransform()->Place(Vec2(0.5f), Vec2(64.f), Vec2(-75.f, 0.f));
