@@ -38,6 +38,7 @@
 #include "platform/ui/UiFactory.h"
 #include "survivor/CoinEffectManager.h"
 #include "survivor/CoinRewards.h"
+#include "survivor/LookAtToCamera.h"
 #include "survivor/MeteorBarText.h"
 #include "survivor/MeteorRewards.h"
 
@@ -400,6 +401,9 @@ void BuildCages(const BaseLevelContext& ctx, const BaseLevelAreasSettings& s) {
         engine::Canvas* thanks = StandingCanvas("ThanksSign", worker.root->transform(), 2.5f, 0.004f);
         Label("Thanks", thanks->transform(), "THANK YOU!", 84.f, Vec2(0.f), Color(0.6f, 1.f, 0.6f, 1.f));
         thanks->gameObject()->SetActive(false);
+        // Both signs turn with the camera so they never read mirrored from the player's side.
+        help->gameObject()->AddComponent<LookAtToCamera>();
+        thanks->gameObject()->AddComponent<LookAtToCamera>();
         GameObject* connect = GameObject::Create("RopeConnectPoint", worker.root->transform());
         connect->transform()->SetLocalPosition(Vec3(0.f, 1.6f, 0.f));
 
