@@ -126,8 +126,11 @@ def plot_gaps(runs, path):
     fig, ax = plt.subplots(figsize=(8, 4.5), dpi=110)
     for r in runs:
         gaps = r.gaps()
-        ax.plot([s + g for s, g in gaps], [g for _, g in gaps], marker="o", ms=3, lw=0.8, label=r.name,
-                color=COLOURS[r.name])
+        xs = [s + g for s, g in gaps]
+        ys = [g for _, g in gaps]
+        # One stem per stretch, standing at the purchase that ends it.
+        ax.vlines(xs, 0, ys, color=COLOURS[r.name], lw=0.9, alpha=0.8)
+        ax.plot(xs, ys, "o", ms=3, label=r.name, color=COLOURS[r.name])
     ax.axhline(LONGEST_GAP, color="#c0392b", ls="--", lw=1, label=f"{LONGEST_GAP:.0f} min limit")
     ax.set_xlabel("minutes of play (at the purchase that ends the stretch)")
     ax.set_ylabel("minutes since the previous purchase")

@@ -16,7 +16,6 @@
 #include "base/economy/UIUpgradePanelTriggerController.h"
 #include "base/economy/WorkerSaveController.h"
 #include "base/player/JoystickMovement.h"
-#include "base/player/RocketInfoController.h"
 #include "core/GameData.h"
 #include "core/GlobalData.h"
 #include "core/MoneyBarText.h"
