@@ -17,7 +17,9 @@ namespace {
 class Counted : public Behaviour {
 public:
     std::vector<std::string>* log = nullptr;
-    void OnEnable() override { log->push_back(gameObject()->name()); }
+    void OnEnable() override {
+        if (log) log->push_back(gameObject()->name());
+    }
     void Update() override { ++updates; }
     int updates = 0;
 };
