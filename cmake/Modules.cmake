@@ -17,6 +17,13 @@ target_compile_definitions(om_options INTERFACE OM_SOURCE_DIR="${PROJECT_SOURCE_
 # libraries, one with GoogleTest for the test binaries) and reused by every
 # target. A target whose flags do not match simply reads the headers as text.
 option(OM_PCH "Precompile the common headers (faster builds)" ON)
+# GCC 12 loses the system-header shield for precompiled standard headers, so
+# its optimizer's false array-bounds and restrict reports in libstdc++ would
+# fail an optimized -Werror build; those builds read the headers as text.
+if(OM_PCH AND OM_WERROR AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  message(STATUS "precompiled headers off: optimized build with warnings as errors")
+  set(OM_PCH OFF)
+endif()
 set(OM_PCH_HEADERS <algorithm> <array> <cmath> <cstdint> <functional> <map> <memory> <optional> <span>
   <string> <string_view> <tuple> <unordered_map> <utility> <vector>
   <fmt/format.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
