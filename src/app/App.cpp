@@ -26,6 +26,7 @@
 #include "platform/render/Window.h"
 #include "platform/services/JsonLinesAnalyticsSink.h"
 #include "platform/scene/Runtime.h"
+#include "ui/GameSounds.h"
 
 namespace om {
 namespace {
@@ -74,6 +75,10 @@ int RunApp(int argc, char** argv) {
     engine::RuntimeSettings settings;
     settings.seed = o.seed;
     engine::Runtime runtime(settings);
+    GameSounds::Start(o.headless || !o.screenshot.empty());  // dummy driver without a desktop
+    struct SoundOff {
+        ~SoundOff() { GameSounds::Shutdown(); }
+    } soundOff;
     const float dt = 1.f / 60.f;
     const long long frames = o.FrameBudget(dt);
     if (!GameStartup::Prepare(runtime, o.dataDir, o.scene)) return 1;

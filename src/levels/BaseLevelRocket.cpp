@@ -148,9 +148,16 @@ BaseLevelRocket BaseLevelRocket::Build(engine::Transform* planet, engine::Transf
     land->transform()->SetLocalPosition(Vec3(3.2f, 0.2f, 0.8f));  // beside the launch area
     flight->playerRocketLandPosTransform.Reset(land->transform());
 
+    // The launch hold area in front of the rocket; the base areas put their gauge and
+    // trigger on it, and the manager shows it once the rocket is whole.
+    GameObject* launchArea = GameObject::Create("RocketLaunchArea", r.root->transform());
+    launchArea->transform()->SetLocalPosition(Vec3(0.f, 0.05f, 3.4f));
+    B::Part("Pad", launchArea->transform(), B::Cylinder(1.1f, 0.08f, 18),
+            B::Glow(Color(0.3f, 1.f, 0.55f, 1.f), 0.6f), Vec3(0.f));
+    launchArea->SetActive(false);
+    flight->planetFlightTriggerArea.Reset(launchArea);
+
     // The arrow over the launch area once the rocket is whole.
-    // The launch hold area itself stands in front of the rocket (the base areas build it);
-    // the manager finds it when the level starts.
     GameObject* arrow = GameObject::Create("TutorialArrow", r.root->transform());
     arrow->transform()->SetLocalPosition(Vec3(0.f, 2.6f, 2.8f));
     B::Part("Head", arrow->transform(), B::Cone(0.45f, 0.7f, 10), B::Glow(Color(0.3f, 1.f, 0.55f, 1.f), 0.7f),
@@ -168,10 +175,10 @@ BaseLevelRocket BaseLevelRocket::Build(engine::Transform* planet, engine::Transf
         UiFactory::CreateCanvas("RocketInfoPanel", 0, engine::CanvasRenderMode::WorldSpace);
     canvas->dynamicPixelsPerUnit = 2.f;  // glyph pixels per canvas unit, not per metre
     canvas->transform()->SetParent(r.root->transform(), false);
-    canvas->transform()->SetLocalPosition(Vec3(0.f, 6.6f, 0.f));
-    canvas->transform()->SetLocalScale(Vec3(0.012f));
-    canvas->rectTransform()->SetSizeDelta(engine::Vec2(420.f, 110.f));
-    engine::Text* text = UiFactory::CreateText("Text", canvas->transform(), "0 / 3 PARTS TO UNLOCK", 56.f,
+    canvas->transform()->SetLocalPosition(Vec3(0.f, 4.4f, 2.2f));
+    canvas->transform()->SetLocalScale(Vec3(0.01f));
+    canvas->rectTransform()->SetSizeDelta(engine::Vec2(760.f, 110.f));
+    engine::Text* text = UiFactory::CreateText("Text", canvas->transform(), "0 / 3 PARTS TO UNLOCK", 34.f,
                                                Color(1.f), engine::TextAnchor::MiddleCenter);
     text->rectTransform()->Stretch();
     text->outlineWidth = 3.f;

@@ -35,6 +35,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
+#include "ui/GameSounds.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -208,6 +209,7 @@ engine::Transform* BaseLevelContext::Spot(const std::string& name) const {
 }
 
 void BaseLevelScene::Build(PlanetType planetType) {
+    GameSounds::PlayMusic(MusicKind::Base);
     GameLayers::Setup();
     const PlanetMood& mood = MoodOf(planetType);
     SetSpaceMood(mood);

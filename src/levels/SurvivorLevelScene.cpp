@@ -48,6 +48,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
+#include "ui/GameSounds.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -250,6 +251,7 @@ void SurvivorLevelScene::Register(engine::SceneManager& scenes) {
 }
 
 void SurvivorLevelScene::Build(engine::Scene&, int planetNumber, bool withEnemies) {
+    GameSounds::PlayMusic(MusicKind::Survivor);
     GameLayers::Setup();
     const SurvivorLevelData& data = *DataAssets::Get<SurvivorLevelData>(DataName(planetNumber));
     SetMood(data);

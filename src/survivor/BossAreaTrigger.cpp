@@ -13,6 +13,7 @@
 #include "survivor/BossPanelController.h"
 #include "survivor/BossStateMachine.h"
 #include "survivor/SurvivorLevelCameraController.h"
+#include "ui/GameSounds.h"
 
 using engine::Tweens;
 
@@ -41,6 +42,7 @@ void BossAreaTrigger::OnTriggerEnter(engine::Collider& other) {
     if (engine::Collider* own = _collider.Get()) own->SetEnabled(false);
     BossPanelController::Instance()->ActiveBossBar(bossType);
     EventManager::onBossSequence.Raise();
+    GameSounds::Play(Sfx::BossRoar);
     CloseArea();
 }
 

@@ -30,6 +30,7 @@
 #include "survivor/MeterPanelController.h"
 #include "survivor/PlayerStateMachine.h"
 #include "survivor/SurvivorLevelCameraController.h"
+#include "ui/GameSounds.h"
 
 using engine::Tweens;
 using engine::Vec3;
@@ -234,6 +235,7 @@ void BossStateMachine::DamageEffect() {
         seq.Append(Tweens::Float(hl, 3.f, 0.f, 0.1f, [hl](float v) { hl->innerGlow = v; }));
     }
     vantro::HapticKit::Haptic::Play(vantro::HapticKit::HapticType::Selection);
+    GameSounds::Play(Sfx::Hit);
     BossPanelController::Instance()->ShakeHealthBar();
     if (engine::ParticleSystem* p = hitParticle.Get()) p->Play();
 }

@@ -34,6 +34,7 @@
 #include "survivor/EnemyProjectileController.h"
 #include "survivor/EnemySpawner.h"
 #include "survivor/HitTextController.h"
+#include "ui/GameSounds.h"
 
 using engine::Tweens;
 using engine::Vec2;
@@ -384,6 +385,7 @@ void EnemyStateMachine::DamageEffect() {
         }
     }
     vantro::HapticKit::Haptic::Play(vantro::HapticKit::HapticType::Selection);
+    GameSounds::Play(Sfx::Hit, 0.7f);
     if (hitParticle) hitParticle->Play();
 }
 
@@ -413,6 +415,7 @@ void EnemyStateMachine::CloseCanvas() {
 void EnemyStateMachine::Die() {
     IsDied = true;
     dying_ = true;
+    GameSounds::Play(Sfx::AlienDeath);
     if (_collider) _collider->SetEnabled(false);
     if (canvas) canvas->SetActive(false);
     if (Agent) {

@@ -22,6 +22,7 @@
 #include "survivor/EnemySpawner.h"
 #include "survivor/MeteorDestroyState.h"
 #include "survivor/MeteorMovementState.h"
+#include "ui/GameSounds.h"
 
 using engine::Tweens;
 using engine::Vec3;
@@ -178,11 +179,13 @@ void MeteorStateMachine::DamageEffect() {
     if (ParticleManager* fx = ParticleManager::Instance())
         fx->UseParticle(ParticleTypes::MeteorExplosion, transform()->position());
     vantro::HapticKit::Haptic::Play(vantro::HapticKit::HapticType::RigidImpact);
+    GameSounds::Play(Sfx::Hit, 0.6f);
 }
 
 void MeteorStateMachine::Die() {
     IsDied = true;
     dying_ = true;
+    GameSounds::Play(Sfx::MeteorSplit);
     StopDrift();
     StartRoutine(DieSequence());
 }

@@ -42,6 +42,7 @@
 #include "ui/FeedbacksPanelManager.h"
 #include "ui/InGamePanel.h"
 #include "ui/TapToStartPanel.h"
+#include "ui/GameSounds.h"
 
 using engine::Vec3;
 
@@ -297,6 +298,7 @@ void PlayerStateMachine::AimLock() {
 
 void PlayerStateMachine::ShootEffect() {
     vantro::HapticKit::Haptic::Play(vantro::HapticKit::HapticType::MediumImpact);
+    GameSounds::Shot(vantro::GlobalData::GameData()->PlayerActiveWeapon);
     // One flash without children: no child search per shot.
     if (engine::ParticleSystem* muzzle = muzzleParticle.Get()) muzzle->Play(false);
 }
@@ -348,6 +350,7 @@ void PlayerStateMachine::HitEffect() {
             .SetDelay(0.25f);
     }
     vantro::HapticKit::Haptic::Play(vantro::HapticKit::HapticType::RigidImpact);
+    GameSounds::Play(Sfx::PlayerHit);
     engine::Tweens::Kill(transform());
     transform()->SetLocalScale(Vec3(1.f));
     engine::Tweens::Scale(transform(), transform()->localScale() * 1.1f, 0.15f).OnComplete([this] {

@@ -9,6 +9,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiTweens.h"
+#include "ui/GameSounds.h"
 
 using engine::Tweens;
 using engine::Vec3;
@@ -31,6 +32,7 @@ void FeedbacksPanelManager::PlayOutOfFuelFeedback() {
     engine::GameObject* banner = outOfFuelObject.Get();
     if (!banner) return;
     banner->SetActive(true);
+    GameSounds::Play(Sfx::Banner);
     const engine::Vec2 c = Extentions::GetScreenCenterPoint();
     engine::Transform* t = banner->transform();
     outOfFuelSequence =
@@ -52,6 +54,7 @@ void FeedbacksPanelManager::YouDiedFeedback() {
     engine::GameObject* banner = youDiedObject.Get();
     if (!banner) return;
     banner->SetActive(true);
+    GameSounds::Play(Sfx::Banner);
     engine::Transform* t = banner->transform();
     t->SetLocalScale(Vec3(0.f));
     const engine::Vec2 c = Extentions::GetScreenCenterPoint();

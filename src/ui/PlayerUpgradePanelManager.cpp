@@ -21,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "ui/TutorialInfoManager.h"
 #include "ui/UICamera.h"
+#include "ui/GameSounds.h"
 
 using engine::Tweens;
 using engine::Vec3;
@@ -250,6 +251,7 @@ void PlayerUpgradePanelManager::PayToIncrementalPrice(int incrementalIndex) {
     PlayerBaseLevelAnimationController::Instance()->PlayOrStopNormalIdleAnimation(true, true);
     ++progress->PlayerIncrementalLevel;
     vantro::HapticKit::Haptic::Play(vantro::HapticKit::HapticType::Success);
+    GameSounds::Play(Sfx::Purchase);
     for (PlayerIncrementalType t : kTypes) CheckActiveToButton(t);
     WritePlayerIncrementalTexts(type);
     for (PlayerIncrementalType t : kTypes) SetIncrementalValuToGameData(t);

@@ -19,6 +19,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "ui/GameSounds.h"
 
 using engine::Tweens;
 using engine::Vec3;
@@ -202,6 +203,7 @@ void PlayerWeaponPanelManager::BuyWeapon(int weaponIndex) {
     WeaponData& data = *weaponDatas[static_cast<size_t>(weaponIndex)];
     if (Money::GetMoney() < data.unlockCost || w->isUnlocked) return;
     vantro::HapticKit::Haptic::Play(vantro::HapticKit::HapticType::Success);
+    GameSounds::Play(Sfx::Purchase);
     Money::SetMoney(Money::GetMoney() - data.unlockCost,
                     "unlocked_" + Extentions::ToStringFast(data.weaponType));
     w->isUnlocked = true;
@@ -222,6 +224,7 @@ void PlayerWeaponPanelManager::UpgradeWeapon(int weaponIndex) {
     // At the maximum there is nothing to buy: never take the last row's price for it.
     if (!w->isUnlocked || fig.P > Money::GetMoney() || fig.atMax) return;
     vantro::HapticKit::Haptic::Play(vantro::HapticKit::HapticType::Success);
+    GameSounds::Play(Sfx::Purchase);
     Money::SetMoney(Money::GetMoney() - fig.P, "upgrated_" + Extentions::ToStringFast(data.weaponType));
     w->level = std::clamp(w->level + 1, 0, static_cast<int>(data.weaponUpgrades.size()));
     SetWeaponsSettingstats(&data, w->level);

@@ -4,6 +4,7 @@
 #include "core/LevelManager.h"
 #include "core/SDKEventManager.h"
 #include "platform/ui/Button.h"
+#include "ui/GameSounds.h"
 
 void WinPanel::Awake() {
     if (engine::Button* b = nextButton.Get())
@@ -22,6 +23,7 @@ void WinPanel::OnDisable() {
 
 void WinPanel::Open() {
     if (engine::GameObject* w = panelWrapper.Get()) w->SetActive(true);
+    GameSounds::Play(Sfx::Banner);
 }
 
 void WinPanel::Close() {

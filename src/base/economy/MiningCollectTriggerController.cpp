@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "survivor/MeteorBarText.h"
 #include "survivor/MeteorRewards.h"
+#include "ui/GameSounds.h"
 
 namespace {
 constexpr int kPiecePool = 0;
@@ -78,6 +79,7 @@ bool MiningCollectTriggerController::NoWorkerRescued() const {
 
 void MiningCollectTriggerController::Collect() {
     vantro::HapticKit::Haptic::Play(vantro::HapticKit::HapticType::Selection);
+    GameSounds::Play(Sfx::Collect);
     PlanetAreaSettingsHolder* holder = Holder();
     GameData* data = vantro::GlobalData::GameData();
     if (!holder || !data) {

@@ -9,6 +9,7 @@
 #include "platform/time/Wait.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "ui/GameSounds.h"
 
 using vantro::MoneyKit::Money;
 
@@ -66,6 +67,7 @@ engine::Task MiningPaymentArea::ProcessTransaction(engine::CancellationToken can
         totalMoney = std::max(totalMoney - d, 0.f);
         SetGauge(v / static_cast<float>(cost));
         SetCostTextValue();
+        GameSounds::Play(Sfx::PayTick, 0.6f);
         const bool more = co_await engine::NextFrame(cancellationToken);
         if (!more) {
             cancelled = true;

@@ -12,6 +12,7 @@
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
+#include "ui/GameSounds.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ void MiningUnlockTriggerController::SetAreaCost() {
 
 void MiningUnlockTriggerController::Complete() {
     vantro::HapticKit::Haptic::Play(vantro::HapticKit::HapticType::Selection);
+    GameSounds::Play(Sfx::Unlock);
     ::GameData& data = *vantro::GlobalData::GameData();
     MineAreaManager::Instance()->UnlockTheArea(data.ActivePlanet, miningAreaType);
     if (engine::Transform* p = parentTransform.Get()) p->gameObject()->SetActive(false);

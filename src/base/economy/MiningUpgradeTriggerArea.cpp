@@ -13,6 +13,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Text.h"
+#include "ui/GameSounds.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ void MiningUpgradeTriggerArea::SavePaidValue() {
 
 void MiningUpgradeTriggerArea::Complete() {
     vantro::HapticKit::Haptic::Play(vantro::HapticKit::HapticType::Selection);
+    GameSounds::Play(Sfx::Unlock);
     MineAreaManager::Instance()->UpgradeMiningArea();
     currentValue = 0.f;
     SetGauge(0.f);

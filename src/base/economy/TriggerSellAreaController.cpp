@@ -12,6 +12,7 @@
 #include "survivor/CoinRewards.h"
 #include "survivor/MeteorBarText.h"
 #include "ui/TutorialInfoManager.h"
+#include "ui/GameSounds.h"
 
 namespace {
 bool StepComplete(GameData& data, TutorialInfoType type) {
@@ -59,6 +60,7 @@ void TriggerSellAreaController::ImageFilled() {
     isFilledComplete = true;
     StopCanvasTween();
     vantro::HapticKit::Haptic::Play(vantro::HapticKit::HapticType::Selection);
+    GameSounds::Play(Sfx::SellCoins);
     CoinRewards::Instance()->CountCoins();
 
     const GameDataPlayerIncrementalLevelStruct* income = data->FindIncremental(PlayerIncrementalType::INCOME);

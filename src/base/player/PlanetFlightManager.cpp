@@ -21,6 +21,7 @@
 #include "platform/tween/Tweens.h"
 #include "ui/PlanetInfoPanelManager.h"
 #include "ui/TapToStartPanel.h"
+#include "ui/GameSounds.h"
 
 using engine::Tweens;
 using engine::Vec3;
@@ -110,16 +111,6 @@ void PlanetFlightManager::Awake() {
     }
 }
 
-void PlanetFlightManager::OnEnable() {
-    // The launch area asks for the flight 3 s after its gauge filled.
-    PlanetFlightTriggerAreaController::RocketFly.Add(this, &PlanetFlightManager::PlayFlyWithRocketSequence);
-}
-
-void PlanetFlightManager::OnDisable() {
-    PlanetFlightTriggerAreaController::RocketFly.Remove(this,
-                                                        &PlanetFlightManager::PlayFlyWithRocketSequence);
-}
-
 void PlanetFlightManager::Start() {
     StartRoutine(StartSequence());
 }
@@ -204,6 +195,7 @@ void PlanetFlightManager::StopRocketFlameParticles() {
 void PlanetFlightManager::PlayFlyWithRocketSequence() {
     if (launched_) return;  // one launch per scene: the level change follows
     launched_ = true;
+    GameSounds::Play(Sfx::RocketLaunch);
     PlayRocketFlameParticles();
 
     if (engine::Transform* platform = rocketPlatformTransform.Get()) {

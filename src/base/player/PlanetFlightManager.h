@@ -44,8 +44,6 @@ public:
     engine::Sequence rocketWillOpenSeq;
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     void OnApplicationQuit() override;
 

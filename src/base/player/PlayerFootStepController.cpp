@@ -3,6 +3,7 @@
 #include "core/Logger.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tweens.h"
+#include "ui/GameSounds.h"
 
 using engine::Tweens;
 using engine::Vec3;
@@ -16,6 +17,7 @@ void PlayerFootStepController::Step(const Vec3& position, const Vec3& rotation, 
                                     engine::Ease ease) {
     engine::Transform* t = animationMovementTransform.Get();
     if (!t) return;
+    GameSounds::Play(Sfx::Walk, 0.5f);
     animationSequence.Kill();
     animationSequence = Tweens::NewSequence(this)
                             .Append(Tweens::MoveLocal(t, Vec3(0.f, -0.1f, 0.f), 0.2f))
