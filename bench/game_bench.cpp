@@ -118,6 +118,9 @@ void FreshRecord(const std::filesystem::path& dir) {
     Storage::SetDataDirOverride(dir);
     Storage::EnsureDataDir();
     om::GameStartup::LoadRecordAsAtStart();
+    // A player far enough in to have every area open is past the tutorials
+    // (each completed step saves the record once, not a steady-play cost).
+    vantro::GlobalData::GameData()->AreAllTutorialsComplete = true;
 }
 
 // ------------------------------------------------------------ survivor stress
@@ -264,9 +267,9 @@ bool PlaySurvivor(SurvivorStress& s, const Plan& plan, Display* display, bench::
         Frame(stats, display);
     }
     std::printf(
-        "survivor stress: %d aliens at most chasing or attacking at once, %lld shots among them; "
+        "survivor stress: %d aliens out, at most %d chasing or attacking at once, %lld shots among them; "
         "%d boss volleys in %d frames\n",
-        mostChasing, alienShots, boss ? boss->attackCount() - volleys0 : 0, bossFrames);
+        s.aliensOut, mostChasing, alienShots, boss ? boss->attackCount() - volleys0 : 0, bossFrames);
     return true;
 }
 
@@ -484,11 +487,13 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::strncmp(argv[1], "--startup-probe=", 16) == 0)
         return StartupProbe(std::strcmp(argv[1] + 16, "windowed") == 0, argv[2]);
     Log::SetMinLevel(LogLevel::Error);
-    bool withGl = true;
+    bool withGl = true, runSurvivor = true, runBase = true;
     Plan plan;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-gl") == 0) withGl = false;
         if (std::strcmp(argv[i], "--quick") == 0) plan = Plan{300, 600};
+        if (std::strcmp(argv[i], "--only-survivor") == 0) runBase = false;
+        if (std::strcmp(argv[i], "--only-base") == 0) runSurvivor = false;
     }
     const std::filesystem::path root =
         std::filesystem::temp_directory_path() / ("om-game-bench-" + std::to_string(getpid()));
@@ -504,7 +509,7 @@ int main(int argc, char** argv) {
     std::printf("\n");
 
     double survivorMedian = -1, survivorP99 = -1, survivorAllocs = -1;
-    {
+    if (runSurvivor) {
         auto s = std::make_unique<SurvivorStress>(root / "survivor");
         bench::FrameStats stats(s->runtime);
         if (PlaySurvivor(*s, plan, nullptr, stats)) {
@@ -515,7 +520,7 @@ int main(int argc, char** argv) {
         }
     }
     double baseMedian = -1, baseP99 = -1, baseAllocs = -1;
-    {
+    if (runBase) {
         auto b = std::make_unique<BaseFull>(root / "base");
         bench::FrameStats stats(b->runtime);
         if (PlayBase(*b, plan, nullptr, stats)) {

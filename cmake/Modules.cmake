@@ -12,6 +12,38 @@ endif()
 target_include_directories(om_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(om_options INTERFACE OM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 
+# Precompiled headers: the standard and third-party headers nearly every
+# source includes, compiled once per build tree (one set for the game's
+# libraries, one with GoogleTest for the test binaries) and reused by every
+# target. A target whose flags do not match simply reads the headers as text.
+option(OM_PCH "Precompile the common headers (faster builds)" ON)
+# GCC 12 loses the system-header shield for precompiled standard headers, so
+# its optimizer's false array-bounds and restrict reports in libstdc++ would
+# fail an optimized -Werror build; those builds read the headers as text.
+if(OM_PCH AND OM_WERROR AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  message(STATUS "precompiled headers off: optimized build with warnings as errors")
+  set(OM_PCH OFF)
+endif()
+set(OM_PCH_HEADERS <algorithm> <array> <cmath> <cstdint> <functional> <map> <memory> <optional> <span>
+  <string> <string_view> <tuple> <unordered_map> <utility> <vector>
+  <fmt/format.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
+if(OM_PCH)
+  file(WRITE ${PROJECT_BINARY_DIR}/om_pch.cpp "// The common headers' precompiled form is built from here.\n")
+  add_library(om_pch_lib STATIC ${PROJECT_BINARY_DIR}/om_pch.cpp)
+  target_link_libraries(om_pch_lib PUBLIC om_options glm::glm fmt::fmt)
+  target_precompile_headers(om_pch_lib PRIVATE ${OM_PCH_HEADERS})
+endif()
+macro(om_use_pch target kind)
+  if(OM_PCH)
+    if(NOT TARGET om_pch_${kind})
+      add_library(om_pch_${kind} STATIC ${PROJECT_BINARY_DIR}/om_pch.cpp)
+      target_link_libraries(om_pch_${kind} PUBLIC om_options glm::glm fmt::fmt GTest::gtest GTest::gmock)
+      target_precompile_headers(om_pch_${kind} PRIVATE ${OM_PCH_HEADERS} <gtest/gtest.h>)
+    endif()
+    target_precompile_headers(${target} REUSE_FROM om_pch_${kind})
+  endif()
+endmacro()
+
 # om_module(<target> DIRS <dir>... [DEPS <target>...])
 # A static library made of every .cpp under the given source folders.
 function(om_module name)
@@ -24,6 +56,7 @@ function(om_module name)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC om_options ${M_DEPS})
+    om_use_pch(${name} lib)
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE om_options ${M_DEPS})
@@ -41,6 +74,7 @@ function(om_tests name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE om_test_support ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  om_use_pch(${name} test)
   set(env "OM_BUILD_DIR=${PROJECT_BINARY_DIR}")
   if(T_GL)
     list(APPEND env "SDL_VIDEODRIVER=offscreen" "ASAN_OPTIONS=detect_leaks=0")

@@ -7,6 +7,8 @@
 namespace bench {
 
 std::uint64_t AllocationCount();
+// Writes the call stacks of the next `count` allocations to stderr (0 stops).
+void TraceAllocations(int count);
 
 // Allocations made between construction and Count().
 class AllocScope {

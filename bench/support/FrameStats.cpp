@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/camera/CameraSystem.h"
@@ -66,6 +67,8 @@ const char* ShareName(Share s) {
 }
 
 FrameStats::FrameStats(engine::Runtime& runtime) : runtime_(runtime) {
+    // OM_ALLOC_TRACE=N prints the call stacks of the first N allocations of recorded frames.
+    if (const char* t = std::getenv("OM_ALLOC_TRACE")) traceLeft_ = std::atoi(t);
     frameUs_.reserve(1 << 14);
     runtime_.SetProfiler(&profiler_);
 }
@@ -76,9 +79,13 @@ FrameStats::~FrameStats() {
 
 void FrameStats::Step(float dt) {
     profiler_.Reset();
+    if (recording_ && traceLeft_ > 0) TraceAllocations(traceLeft_);
     const std::uint64_t before = AllocationCount();
     runtime_.Step(dt);
+    TraceAllocations(0);
     if (!recording_) return;
+    if (traceLeft_ > 0)
+        traceLeft_ -= static_cast<int>(std::min<std::uint64_t>(AllocationCount() - before, 1u << 20));
     allocations_ += AllocationCount() - before;
     frameUs_.push_back(static_cast<double>(profiler_.frameNs) / 1000.0);
     shares_[static_cast<int>(Share::Scripts)] +=

@@ -63,6 +63,7 @@ private:
     std::uint64_t allocations_ = 0;
     double shares_[static_cast<int>(Share::Count)] = {};
     bool recording_ = true;
+    int traceLeft_ = 0;
 };
 
 }  // namespace bench

@@ -70,10 +70,13 @@ PostSettings FxSystem::ResolvePost() const {
     if (!cam) return out;
     auto* layer = cam->gameObject()->GetComponent<PostProcessLayer>();
     if (!layer || !layer->enabled() || volumes_.empty()) return out;
-    std::vector<const PostProcessVolume*> sorted(volumes_.begin(), volumes_.end());
-    std::stable_sort(
-        sorted.begin(), sorted.end(),
-        [](const PostProcessVolume* a, const PostProcessVolume* b) { return a->priority < b->priority; });
+    // Every frame: a kept buffer and an insertion sort (stable, in place, a
+    // handful of volumes) so resolving allocates nothing.
+    std::vector<const PostProcessVolume*>& sorted = sortedVolumes_;
+    sorted.assign(volumes_.begin(), volumes_.end());
+    for (size_t i = 1; i < sorted.size(); ++i)
+        for (size_t j = i; j > 0 && sorted[j]->priority < sorted[j - 1]->priority; --j)
+            std::swap(sorted[j], sorted[j - 1]);
     out.enabled = true;
     for (const PostProcessVolume* v : sorted) {
         float w = std::clamp(v->weight, 0.f, 1.f);

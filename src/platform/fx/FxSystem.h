@@ -40,6 +40,7 @@ private:
     std::vector<TrailRenderer*> trails_;
     std::vector<Rope*> ropes_;
     std::vector<PostProcessVolume*> volumes_;
+    mutable std::vector<const PostProcessVolume*> sortedVolumes_;
     std::uint32_t seeds_ = 0;
 };
 

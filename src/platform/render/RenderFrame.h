@@ -135,7 +135,17 @@ struct RenderFrame {
     const UiFrame* ui = nullptr;
     // Drawn before the main view, so images showing them are current.
     std::vector<OffscreenView> offscreen;
+    // Views of earlier frames, emptied but keeping their buffers, so a camera
+    // drawing into a texture costs no allocation per frame.
+    std::vector<OffscreenView> spareOffscreen;
     RenderStats stats;
+
+    OffscreenView& AddOffscreen() {
+        if (spareOffscreen.empty()) return offscreen.emplace_back();
+        offscreen.push_back(std::move(spareOffscreen.back()));
+        spareOffscreen.pop_back();
+        return offscreen.back();
+    }
 
     void Clear() {
         hasCamera = false;
@@ -147,6 +157,12 @@ struct RenderFrame {
         effects.clear();
         post = PostSettings();
         ui = nullptr;
+        for (OffscreenView& o : offscreen) {
+            o.opaque.clear();
+            o.transparent.clear();
+            o.target = nullptr;
+            spareOffscreen.push_back(std::move(o));
+        }
         offscreen.clear();
         stats = RenderStats();
     }

@@ -198,7 +198,7 @@ void RenderSystem::FillView(const Camera& cam, CameraView& v) {
 void RenderSystem::GatherOffscreen(RenderFrame& f) {
     for (Camera* cam : Camera::allCameras()) {
         if (!cam->targetTexture || !cam->enabled() || !cam->gameObject()->activeInHierarchy()) continue;
-        OffscreenView& o = f.offscreen.emplace_back();
+        OffscreenView& o = f.AddOffscreen();
         o.target = cam->targetTexture.get();
         FillView(*cam, o.camera);
         o.camera.depthTexture = false;

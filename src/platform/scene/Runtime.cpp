@@ -13,25 +13,42 @@ namespace engine {
 namespace {
 
 // A snapshot of an object's children, taken because hooks may reparent them
-// while the tree is walked; small families stay off the heap, so lending a
-// pooled object out and taking it back allocates nothing.
+// while the tree is walked; small families stay off the heap, and large ones
+// (a panel's rows) reuse one buffer per nesting depth, so lending a pooled
+// object out, taking it back or opening a panel allocates nothing once warm.
 class ChildSnapshot {
 public:
     explicit ChildSnapshot(const std::vector<Transform*>& children) : size_(children.size()) {
         if (size_ <= kInline) {
             std::copy(children.begin(), children.end(), inline_);
-        } else {
-            heap_ = children;
+            return;
         }
+        auto& pool = Buffers();
+        if (Depth() == pool.size()) pool.push_back(std::make_unique<std::vector<Transform*>>());
+        heap_ = pool[Depth()++].get();
+        heap_->assign(children.begin(), children.end());
     }
-    Transform* const* begin() const { return size_ <= kInline ? inline_ : heap_.data(); }
+    ~ChildSnapshot() {
+        if (heap_) --Depth();
+    }
+    ChildSnapshot(const ChildSnapshot&) = delete;
+    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+    Transform* const* begin() const { return heap_ ? heap_->data() : inline_; }
     Transform* const* end() const { return begin() + size_; }
 
 private:
+    static std::vector<std::unique_ptr<std::vector<Transform*>>>& Buffers() {
+        thread_local std::vector<std::unique_ptr<std::vector<Transform*>>> buffers;
+        return buffers;
+    }
+    static size_t& Depth() {
+        thread_local size_t depth = 0;
+        return depth;
+    }
     static constexpr size_t kInline = 16;
     size_t size_;
     Transform* inline_[kInline];
-    std::vector<Transform*> heap_;
+    std::vector<Transform*>* heap_ = nullptr;
 };
 Runtime* g_current = nullptr;
 }  // namespace
@@ -459,14 +476,21 @@ void Runtime::NotifyRecycled(std::span<Object* const> objects) {
 
 void Runtime::FlushDestroyed() {
     for (int pass = 0; pass < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++pass) {
+        // The queues trade buffers with these, so both keep their capacity from frame to frame.
         std::vector<Ref<Component>> comps;
+        comps.swap(componentDestroyScratch_);
         comps.swap(componentDestroyQueue_);
         for (auto& r : comps)
             if (Component* c = r.GetAnyLife()) DestroyComponentNow(*c);
+        comps.clear();
+        componentDestroyScratch_.swap(comps);
         std::vector<Ref<GameObject>> objs;
+        objs.swap(destroyScratch_);
         objs.swap(destroyQueue_);
         for (auto& r : objs)
             if (GameObject* g = r.GetAnyLife()) DestroyNow(*g);
+        objs.clear();
+        destroyScratch_.swap(objs);
     }
 }
 

@@ -135,6 +135,8 @@ private:
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<Ref<GameObject>> destroyScratch_;
+    std::vector<Ref<Component>> componentDestroyScratch_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     int buildDepth_ = 0;
     std::vector<Ref<Component>> heldBack_;

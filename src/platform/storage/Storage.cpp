@@ -166,7 +166,10 @@ bool WriteAtomic(const fs::path& path, std::string_view text, const fs::path* ba
     if (e == 0 && ::rename(temp.c_str(), path.c_str()) != 0) e = errno;
     if (e != 0) {
         ::unlink(temp.c_str());
-        error = std::string(Storage::StepName(Storage::Step::ReplaceMain)) + ": " + ErrnoText(e);
+        // Built piece by piece: GCC 12 at -O2 misreads the chained temporaries as out of bounds.
+        error = Storage::StepName(Storage::Step::ReplaceMain);
+        error += ": ";
+        error += ErrnoText(e);
         return false;
     }
     if (Fault(Storage::Step::SyncFolder) == 0) SyncDirectory(path.parent_path());

@@ -27,6 +27,10 @@ public:
         if (state_) state_->cancelled = true;
     }
     bool IsCancellationRequested() const { return state_ && state_->cancelled; }
+    // Recycled like their state: the game keeps sources on the heap
+    // (make_unique per hold, dig cycle or popup), and that must not allocate once warm.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p) noexcept;
     CancellationToken Token() const { return state_ ? CancellationToken(state_) : CancellationToken(); }
 
 private:
