@@ -26,6 +26,7 @@
 #include "platform/render/Window.h"
 #include "platform/services/JsonLinesAnalyticsSink.h"
 #include "platform/scene/Runtime.h"
+#include "ui/GamePause.h"
 #include "ui/GameSounds.h"
 
 namespace om {
@@ -134,7 +135,7 @@ int RunApp(int argc, char** argv) {
     loop.screenshot = o.screenshot;
     loop.fixedStep = !o.screenshot.empty();
     loop.dt = dt;
-    loop.onLeave = [] { SessionSaves::Save("the window lost focus"); };
+    loop.onLeave = [] { GamePause::OnFocusLost(), SessionSaves::Save("the window lost focus"); };
     const int code = shell.Run(loop);
     // The quit handlers have run inside Run: the record holds everything now.
     SessionSaves::Save("quit");
