@@ -26,6 +26,7 @@
 #include "platform/render/Window.h"
 #include "platform/services/JsonLinesAnalyticsSink.h"
 #include "platform/scene/Runtime.h"
+#include "ui/DebugOverlay.h"
 #include "ui/GamePause.h"
 #include "ui/GameSounds.h"
 
@@ -77,6 +78,7 @@ int RunApp(int argc, char** argv) {
     settings.seed = o.seed;
     engine::Runtime runtime(settings);
     GameSounds::Start(o.headless || !o.screenshot.empty());  // dummy driver without a desktop
+    DebugOverlay::visibleByDefault = o.debugOverlay;
     struct SoundOff {
         ~SoundOff() { GameSounds::Shutdown(); }
     } soundOff;

@@ -14,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiFactory.h"
+#include "ui/DebugOverlay.h"
 #include "ui/GamePause.h"
 #include "ui/SettingsPanel.h"
 
@@ -52,6 +53,54 @@ engine::Toggle* SwitchRow(Transform* body, const std::string& name, const std::s
     engine::Toggle* toggle = UiFactory::CreateToggle(name, row->transform(), false);
     toggle->rectTransform()->Place(Vec2(1.f, 0.5f), Vec2(96.f), Vec2(-80.f, 0.f));
     return toggle;
+}
+
+void BuildDebugOverlay(LevelType levelType) {
+    engine::Canvas* canvas = UiFactory::CreateCanvas("DebugOverlay", 90);
+    canvas->gameObject()->SetActive(false);
+    auto* overlay = canvas->gameObject()->AddComponent<DebugOverlay>();
+    overlay->levelType = levelType;
+    engine::RectTransform* root = UiFactory::CreateRect("Root", canvas->transform());
+    root->Stretch();
+    overlay->root.Reset(root->gameObject());
+
+    // Marks over the scene first, so the read-outs stay on top.
+    engine::RectTransform* marks = UiFactory::CreateRect("WorldMarks", root->transform());
+    marks->Stretch();
+    Image* ring =
+        UiFactory::CreateImage("RangeRing", marks->transform(),
+                               engine::ShapeSprites::Get(engine::Shape::Ring), Color(0.3f, 1.f, 0.9f, 0.8f));
+    ring->raycastTarget = false;
+    ring->rectTransform()->Place(Vec2(0.5f), Vec2(100.f));
+    overlay->rangeRing.Reset(ring->rectTransform());
+    Image* mark = UiFactory::CreateImage("TargetMark", marks->transform(),
+                                         engine::ShapeSprites::Get(engine::Shape::Cross),
+                                         Color(1.f, 0.25f, 0.3f, 0.95f));
+    mark->raycastTarget = false;
+    mark->rectTransform()->Place(Vec2(0.5f), Vec2(70.f));
+    overlay->targetMark.Reset(mark->rectTransform());
+
+    Image* card = UiFactory::CreatePanel("Card", root->transform(), Color(0.f, 0.f, 0.f, 0.6f));
+    card->raycastTarget = false;
+    card->rectTransform()->Place(Vec2(0.f, 0.f), Vec2(1000.f, 520.f), Vec2(40.f, 40.f), Vec2(0.f, 0.f));
+    engine::RectTransform* graph = UiFactory::CreateRect("Graph", card->transform());
+    graph->Place(Vec2(0.f, 1.f), Vec2(DebugOverlay::kGraphBars * 10.f, 160.f), Vec2(50.f, -30.f),
+                 Vec2(0.f, 1.f));
+    for (int i = 0; i < DebugOverlay::kGraphBars; ++i) {
+        Image* bar =
+            UiFactory::CreateImage("Bar", graph->transform(), nullptr, Color(0.3f, 0.9f, 0.4f, 0.9f));
+        bar->raycastTarget = false;
+        bar->rectTransform()->Place(Vec2(0.f, 0.f), Vec2(8.f, 4.f), Vec2(i * 10.f, 0.f), Vec2(0.f, 0.f));
+        overlay->bars[static_cast<size_t>(i)].Reset(bar);
+    }
+    engine::Text* lines =
+        Label(card->transform(), "Lines", "", 34.f, Color(1.f), engine::TextAnchor::UpperLeft);
+    lines->rectTransform()->Stretch();
+    lines->rectTransform()->SetOffsetMin(Vec2(50.f, 20.f));
+    lines->rectTransform()->SetOffsetMax(Vec2(-30.f, -210.f));
+    lines->wrap = false;
+    overlay->lines.Reset(lines);
+    canvas->gameObject()->SetActive(true);
 }
 
 }  // namespace
@@ -125,5 +174,6 @@ ComfortHud ComfortHud::Build(LevelType levelType) {
     out.settings = settings;
 
     canvas->gameObject()->SetActive(true);
+    BuildDebugOverlay(levelType);
     return out;
 }

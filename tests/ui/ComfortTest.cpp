@@ -22,7 +22,9 @@
 #include "support/OffscreenGl.h"
 #include "survivor/CameraShakeController.h"
 #include "survivor/PostProcessController.h"
+#include "core/SaveManager.h"
 #include "ui/ComfortSettings.h"
+#include "ui/DebugOverlay.h"
 #include "ui/GamePause.h"
 #include "ui/GameSounds.h"
 #include "ui/SettingsPanel.h"
@@ -245,6 +247,43 @@ TEST_F(ComfortShots, PauseAndSettingsPanels) {
     StepSeconds(0.4);
     ASSERT_TRUE(gl.Read());
     EXPECT_TRUE(gl.Save("comfort_settings_panel.png"));
+}
+
+}  // namespace
+
+namespace {
+
+class DebugOverlayTest : public ComfortTest {
+protected:
+    void TearDown() override {
+        DebugOverlay::visibleByDefault = false;
+        ComfortTest::TearDown();
+    }
+};
+
+TEST_F(DebugOverlayTest, F3ShowsTheBaseFiguresAndTheLastSave) {
+    LoadBase();
+    DebugOverlay* overlay = engine::GameObject::FindObjectOfType<DebugOverlay>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->shown());
+    EXPECT_FALSE(overlay->root.Get()->activeSelf());
+    PressKey(engine::Key::F3);
+    ASSERT_TRUE(overlay->shown());
+    // Earnings count, spending does not: 0 -> 100, a 40 purchase, +30.
+    SetMoney(100.f);
+    StepSeconds(1.1);
+    SetMoney(60.f);
+    StepSeconds(1.1);
+    SetMoney(90.f);
+    SaveManager::SaveData(data());
+    StepSeconds(1.1);
+    EXPECT_NE(overlay->text().find("frame "), std::string::npos);
+    EXPECT_NE(overlay->text().find("income "), std::string::npos) << overlay->text();
+    EXPECT_NE(overlay->text().find("/min (earned 130 this level)"), std::string::npos) << overlay->text();
+    EXPECT_NE(overlay->text().find("store: money"), std::string::npos);
+    EXPECT_NE(overlay->text().find(" ok"), std::string::npos) << overlay->text();
+    PressKey(engine::Key::F3);
+    EXPECT_FALSE(overlay->root.Get()->activeSelf());
 }
 
 }  // namespace
