@@ -38,6 +38,7 @@
 #include "platform/ui/UiFactory.h"
 #include "survivor/CoinEffectManager.h"
 #include "survivor/CoinRewards.h"
+#include "survivor/LookAtToCamera.h"
 #include "survivor/MeteorBarText.h"
 #include "survivor/MeteorRewards.h"
 
@@ -285,10 +286,21 @@ void BuildJumpArea(const BaseLevelContext& ctx, const BaseLevelAreasSettings& s)
 
 // The launch gauge goes on the rocket's launch area (shown by the rocket once it is whole).
 void BuildRocketArea(const BaseLevelAreasSettings& s) {
-    GameObject* area = PlanetFlightManager::Instance()->planetFlightTriggerArea.Get();
-    if (!area) {
-        engine::Log::Error("Base level: the rocket has no launch area; the rocket cannot be launched here");
+    // Found, not created: while the level is being built nothing is active yet, and the
+    // singleton accessor would make a second, empty manager.
+    PlanetFlightManager* flight = GameObject::FindObjectOfType<PlanetFlightManager>(true);
+    if (!flight) {
+        engine::Log::Error("Base level: no rocket to launch from; the launch area is not built");
         return;
+    }
+    GameObject* area = flight->planetFlightTriggerArea.Get();
+    if (!area) {
+        // The rocket leaves the pad in front of it to the areas: it stands where the rocket's
+        // arrow points, hidden until the rocket is whole (the manager shows it then).
+        area = GameObject::Create("RocketLaunchArea", flight->transform());
+        area->transform()->SetLocalPosition(Vec3(0.f, 0.05f, 2.8f));
+        area->SetActive(false);
+        flight->planetFlightTriggerArea.Reset(area);
     }
     GroundTrigger(area, Vec3(2.2f, 1.6f, 2.2f));
     engine::Canvas* sign = FlatCanvas("LaunchSign", area->transform(), 0.14f, 0.0040f);
@@ -296,7 +308,7 @@ void BuildRocketArea(const BaseLevelAreasSettings& s) {
     auto* launch = area->AddComponent<PlanetFlightTriggerAreaController>();
     launch->triggerFillImage = fill;
     launch->fillDuration = s.rocketFillDuration;
-    launch->rocketTransform = PlanetFlightManager::Instance()->transform();
+    launch->rocketTransform = flight->transform();
 }
 
 engine::ParticleSystem* Fireworks(Transform* parent) {
@@ -389,6 +401,9 @@ void BuildCages(const BaseLevelContext& ctx, const BaseLevelAreasSettings& s) {
         engine::Canvas* thanks = StandingCanvas("ThanksSign", worker.root->transform(), 2.5f, 0.004f);
         Label("Thanks", thanks->transform(), "THANK YOU!", 84.f, Vec2(0.f), Color(0.6f, 1.f, 0.6f, 1.f));
         thanks->gameObject()->SetActive(false);
+        // Both signs turn with the camera so they never read mirrored from the player's side.
+        help->gameObject()->AddComponent<LookAtToCamera>();
+        thanks->gameObject()->AddComponent<LookAtToCamera>();
         GameObject* connect = GameObject::Create("RopeConnectPoint", worker.root->transform());
         connect->transform()->SetLocalPosition(Vec3(0.f, 1.6f, 0.f));
 
@@ -404,12 +419,13 @@ void BuildCages(const BaseLevelContext& ctx, const BaseLevelAreasSettings& s) {
     }
 }
 
-// --- the carried-pieces counter under the money counter
+// --- the carried-pieces counter beside the money counter
 void BuildMeteorCounter(const BaseLevelContext& ctx) {
     if (!ctx.hud.canvas) return;
     Transform* root = ctx.hud.canvas->transform();
     auto* bar = UiFactory::CreatePanel("MeteorBar", root, Color(0.06f, 0.08f, 0.2f, 0.7f));
-    bar->rectTransform()->Place(Vec2(1.f, 1.f), Vec2(250.f, 96.f), Vec2(-150.f, -150.f));
+    // Beside the money counter, level with it.
+    bar->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(250.f, 96.f), Vec2(230.f, -72.f));
     auto* icon = UiFactory::CreateImage("MeteorIcon", bar->transform(),
                                         engine::IconSprites::Get(engine::Icon::Diamond), kPiece);
     icon->rectTransform()->Place(Vec2(0.5f), Vec2(64.f), Vec2(-75.f, 0.f));

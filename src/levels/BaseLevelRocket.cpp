@@ -175,10 +175,10 @@ BaseLevelRocket BaseLevelRocket::Build(engine::Transform* planet, engine::Transf
         UiFactory::CreateCanvas("RocketInfoPanel", 0, engine::CanvasRenderMode::WorldSpace);
     canvas->dynamicPixelsPerUnit = 2.f;  // glyph pixels per canvas unit, not per metre
     canvas->transform()->SetParent(r.root->transform(), false);
-    canvas->transform()->SetLocalPosition(Vec3(0.f, 6.6f, 0.f));
-    canvas->transform()->SetLocalScale(Vec3(0.012f));
-    canvas->rectTransform()->SetSizeDelta(engine::Vec2(420.f, 110.f));
-    engine::Text* text = UiFactory::CreateText("Text", canvas->transform(), "0 / 3 PARTS TO UNLOCK", 56.f,
+    canvas->transform()->SetLocalPosition(Vec3(0.f, 4.4f, 2.2f));
+    canvas->transform()->SetLocalScale(Vec3(0.01f));
+    canvas->rectTransform()->SetSizeDelta(engine::Vec2(760.f, 110.f));
+    engine::Text* text = UiFactory::CreateText("Text", canvas->transform(), "0 / 3 PARTS TO UNLOCK", 34.f,
                                                Color(1.f), engine::TextAnchor::MiddleCenter);
     text->rectTransform()->Stretch();
     text->outlineWidth = 3.f;

@@ -29,8 +29,10 @@ void LookAtToCamera::FaceCamera() {
     if (!cam) return;
     const engine::Quat camRot = cam->transform()->rotation();
     engine::Transform* t = transform();
-    const engine::Vec3 back = camRot * engine::Vec3(0.f, 0.f, -1.f);
-    t->LookAt(t->position() + back, camRot * engine::Vec3(0.f, 1.f, 0.f));
+    // Turned with the camera's own forward: world-space text reads from behind its
+    // forward side, so facing the camera head-on would show it mirrored.
+    const engine::Vec3 forward = camRot * engine::Vec3(0.f, 0.f, 1.f);
+    t->LookAt(t->position() + forward, camRot * engine::Vec3(0.f, 1.f, 0.f));
 }
 
 engine::Task LookAtToCamera::Follow(engine::CancellationToken token) {

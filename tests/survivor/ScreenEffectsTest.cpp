@@ -101,7 +101,7 @@ TEST_F(ScreenEffects, PartsLabelReadsTheCountAndFacesTheCamera) {
     StepFrames(3);
     EXPECT_EQ(text->text, "2 / 3 PARTS TO UNLOCK");
     const engine::Quat camRot = camObj->transform()->rotation();
-    EXPECT_GT(glm::dot(canvas->transform()->forward(), camRot * Vec3(0.f, 0.f, -1.f)), 0.999f);
+    EXPECT_GT(glm::dot(canvas->transform()->forward(), camRot * Vec3(0.f, 0.f, 1.f)), 0.999f);
     EXPECT_GT(glm::dot(canvas->transform()->up(), camRot * Vec3(0.f, 1.f, 0.f)), 0.999f);
 }
 

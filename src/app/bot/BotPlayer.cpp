@@ -299,11 +299,15 @@ bool BotPlayer::HandlePanels() {
     }
     // Greedy buys the cheapest thing first (the most levels for the money); casual picks any.
     std::sort(offers.begin(), offers.end(), [](const Offer& a, const Offer& b) { return a.price < b.price; });
-    const bool buy = !offers.empty() && (options_.profile == "greedy" || Chance(0.75));
+    const bool bored = now_ - lastPurchaseAt_ >= 100.0;
+    const bool buy = !offers.empty() && (options_.profile == "greedy" || bored || Chance(0.75));
     if (buy) {
         std::size_t pick = 0;
         if (options_.profile == "casual" && offers.size() > 1) pick = rng_() % offers.size();
-        if (PressIfShown(offers[pick].button)) return true;
+        if (PressIfShown(offers[pick].button)) {
+            lastPurchaseAt_ = now_;
+            return true;
+        }
     }
     // Nothing (more) to buy: close with a tap on the dimmed screen beside the card.
     const float w = static_cast<float>(engine::Screen::width());
@@ -389,7 +393,10 @@ void BotPlayer::ChooseGoal() {
             options.push_back({upgrades ? GoalKind::UpgradePanel : GoalKind::WeaponPanel, p->gameObject(),
                                seen ? cheapest : 0.f});
     }
-    if (!options.empty() && !(casual && Chance(0.3))) {
+    if (trace_) engine::Log::Info("bot {:.1f}s: {} purchases within reach", now_, options.size());
+    // Casual passes some chances up, but not when it has bought nothing for a while (boredom wins).
+    const bool passUp = casual && now_ - lastPurchaseAt_ < 100.0 && Chance(0.25);
+    if (!options.empty() && !passUp) {
         std::sort(options.begin(), options.end(),
                   [](const Option& a, const Option& b) { return a.price < b.price; });
         const Option& o = options[casual ? rng_() % options.size() : 0];

@@ -99,6 +99,7 @@ private:
     int tapFrames_ = 0;
     engine::Vec2 tapAt_{0.f};
     double nextPanelAction_ = 0.0;
+    double lastPurchaseAt_ = 0.0;
     double panelOpenedAt_ = -1.0;
     double nextTapToStart_ = 0.0;
     double planet2At_ = -1.0;

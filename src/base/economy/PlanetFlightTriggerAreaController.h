@@ -3,6 +3,7 @@
 // it and the workers and the player run to the rocket, which then flies to the
 // next planet. Once per scene; switched off on a planet already left behind.
 #include "base/economy/HoldToFillArea.h"
+#include "platform/scene/Event.h"
 
 namespace engine {
 class Collider;
@@ -14,6 +15,8 @@ public:
     PlanetFlightTriggerAreaController() : HoldToFillArea(false) {}
 
     engine::Ref<engine::Transform> rocketTransform;
+    // Listeners of the flight; the area itself starts the flight manager's sequence directly.
+    static inline engine::Event<> RocketFly;
 
     void Start() override;
     void ImageFilled() override;

@@ -6,8 +6,23 @@
 #include "platform/fx/FxSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
+#include "platform/scene/Transform.h"
 
 namespace engine {
+namespace {
+
+// Every particle system of the tree, inactive ones too, depth-first. Walked
+// in place: Play runs on every muzzle flash and hit, so it must not allocate.
+template <typename F>
+void ForEachInTree(const GameObject& go, F&& f) {
+    for (const auto& c : go.components())
+        if (!c->IsDestroying())
+            if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) f(*p);
+    const auto& children = go.transform()->children();
+    for (size_t i = 0; i < children.size(); ++i) ForEachInTree(*children[i]->gameObject(), f);
+}
+
+}  // namespace
 
 float FloatCurve::Evaluate(float t) const {
     if (keys.empty()) return 1.f;
@@ -72,9 +87,7 @@ void ParticleSystem::Restart() {
 
 void ParticleSystem::Play(bool withChildren) {
     if (withChildren) {
-        std::vector<ParticleSystem*> all;
-        gameObject()->GetComponentsInChildren<ParticleSystem>(all, true);
-        for (ParticleSystem* p : all) p->Play(false);
+        ForEachInTree(*gameObject(), [&](ParticleSystem& p) { p.Play(false); });
         return;
     }
     if (playing_ && emitting_) return;  // already running: keep its clock
@@ -85,9 +98,7 @@ void ParticleSystem::Play(bool withChildren) {
 
 void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
     if (withChildren) {
-        std::vector<ParticleSystem*> all;
-        gameObject()->GetComponentsInChildren<ParticleSystem>(all, true);
-        for (ParticleSystem* p : all) p->Stop(false, behavior);
+        ForEachInTree(*gameObject(), [&](ParticleSystem& p) { p.Stop(false, behavior); });
         return;
     }
     emitting_ = false;
@@ -97,9 +108,7 @@ void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
 
 void ParticleSystem::Clear(bool withChildren) {
     if (withChildren) {
-        std::vector<ParticleSystem*> all;
-        gameObject()->GetComponentsInChildren<ParticleSystem>(all, true);
-        for (ParticleSystem* p : all) p->Clear(false);
+        ForEachInTree(*gameObject(), [&](ParticleSystem& p) { p.Clear(false); });
         return;
     }
     particles_.clear();

@@ -1,9 +1,11 @@
 #include "platform/scene/Runtime.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/log/Assert.h"
 #include "platform/log/Log.h"
+#include "platform/scene/FrameProfiler.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
@@ -67,7 +69,51 @@ void Runtime::InsertSystem(std::type_index type, std::unique_ptr<System> s) {
 
 // ---------------------------------------------------------------- frame
 
+namespace {
+std::int64_t NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
+template <typename F>
+void Runtime::EachSystem(F&& hook) {
+    if (!profiler_) {
+        for (size_t i = 0; i < systems_.size(); ++i) hook(*systems_[i].system);
+        return;
+    }
+    FrameProfiler& p = *profiler_;
+    // Systems join lazily; the lists only grow when one did.
+    if (p.systems.size() != systems_.size()) {
+        std::vector<std::int64_t> ns(systems_.size(), 0);
+        std::vector<const System*> named(systems_.size(), nullptr);
+        for (size_t i = 0; i < systems_.size(); ++i) {
+            named[i] = systems_[i].system.get();
+            ns[i] = p.TimeOf(named[i]);
+        }
+        p.systemNs = std::move(ns);
+        p.systems = std::move(named);
+    }
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        const std::int64_t t0 = NowNs();
+        hook(*systems_[i].system);
+        if (i < p.systemNs.size()) p.systemNs[i] += NowNs() - t0;
+    }
+}
+
 void Runtime::Step(float dt) {
+    // Reads the clock only while a profiler is attached.
+    FrameProfiler* prof = profiler_;
+    const std::int64_t start = prof ? NowNs() : 0;
+    std::int64_t t = 0;
+    auto begin = [&] {
+        if (prof) t = NowNs();
+    };
+    auto end = [&](std::int64_t& into) {
+        if (prof) into += NowNs() - t;
+    };
+
     if (dt < 0.f) dt = 0.f;
     time_.unscaledDeltaTime = dt;
     time_.deltaTime = std::min(dt, time_.maximumDeltaTime) * time_.timeScale;
@@ -75,10 +121,12 @@ void Runtime::Step(float dt) {
     time_.unscaledTime += dt;
     ++time_.frameCount;
 
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnFrameStart();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnBeginFrame(dt);
+    EachSystem([](System& s) { s.OnFrameStart(); });
+    EachSystem([dt](System& s) { s.OnBeginFrame(dt); });
+    begin();
     scenes_->ActivatePending();
     RunStarts();
+    if (prof) end(prof->componentNs);
 
     time_.fixedAccumulator += time_.deltaTime;
     const double fixedDt = time_.fixedDeltaTime;
@@ -86,18 +134,31 @@ void Runtime::Step(float dt) {
         time_.fixedAccumulator -= fixedDt;
         time_.inFixedStep = true;
         time_.fixedTime += fixedDt;
+        begin();
         RunPhase(kFixed);
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnFixedStep(time_.fixedDeltaTime);
+        if (prof) end(prof->componentNs);
+        const float fdt = time_.fixedDeltaTime;
+        EachSystem([fdt](System& s) { s.OnFixedStep(fdt); });
         time_.inFixedStep = false;
     }
 
+    begin();
     RunPhase(kUpdate);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnUpdate(time_.deltaTime, dt);
+    if (prof) end(prof->componentNs);
+    const float gameDt = time_.deltaTime;
+    EachSystem([gameDt, dt](System& s) { s.OnUpdate(gameDt, dt); });
+    begin();
     RunPhase(kLate);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnLateUpdate(time_.deltaTime);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnRender();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnEndOfFrame();
+    if (prof) end(prof->componentNs);
+    EachSystem([gameDt](System& s) { s.OnLateUpdate(gameDt); });
+    EachSystem([](System& s) { s.OnRender(); });
+    EachSystem([](System& s) { s.OnEndOfFrame(); });
+    begin();
     FlushDestroyed();
+    if (prof) {
+        end(prof->destroyNs);
+        prof->frameNs += NowNs() - start;
+    }
 }
 
 void Runtime::Quit() {

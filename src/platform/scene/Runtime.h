@@ -30,6 +30,7 @@ namespace engine {
 
 class Component;
 class GameObject;
+struct FrameProfiler;
 
 struct RuntimeSettings {
     float fixedDeltaTime = 0.02f;
@@ -96,6 +97,9 @@ public:
     void NotifyRecycled(std::span<Object* const> objects);
     size_t ObjectCount() const { return objects_.size(); }
 
+    // Times each frame's hooks and systems into `profiler` (null stops timing).
+    void SetProfiler(FrameProfiler* profiler) { profiler_ = profiler; }
+
 private:
     struct SystemEntry {
         std::type_index type;
@@ -109,6 +113,8 @@ private:
     };
 
     void InsertSystem(std::type_index type, std::unique_ptr<System> s);
+    template <typename F>
+    void EachSystem(F&& hook);
     void RunStarts();
     void RunPhase(Phase p);
     void Register(Component& c);
@@ -135,6 +141,7 @@ private:
     bool quitting_ = false;
     bool quitHooksRan_ = false;
     Runtime* previous_ = nullptr;
+    FrameProfiler* profiler_ = nullptr;
 };
 
 // RAII scope holding back lifecycle hooks until the tree it builds is complete.

@@ -1,0 +1,133 @@
+#include "support/FrameStats.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/anim/AnimatorSystem.h"
+#include "platform/camera/CameraSystem.h"
+#include "platform/fx/FxSystem.h"
+#include "platform/input/InputSystem.h"
+#include "platform/nav/NavSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/UiDrawList.h"
+#include "platform/scene/Runtime.h"
+#include "platform/time/RoutineSystem.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/UiSystem.h"
+#include "support/AllocCounter.h"
+
+namespace bench {
+namespace {
+
+Share FamilyOf(const engine::System* s) {
+    if (dynamic_cast<const engine::RoutineSystem*>(s)) return Share::Scripts;
+    if (dynamic_cast<const engine::PhysicsWorld*>(s)) return Share::Physics;
+    if (dynamic_cast<const engine::NavSystem*>(s)) return Share::Navigation;
+    if (dynamic_cast<const engine::AnimatorSystem*>(s)) return Share::Animation;
+    if (dynamic_cast<const engine::TweenSystem*>(s)) return Share::Tweens;
+    if (dynamic_cast<const engine::UiSystem*>(s) || dynamic_cast<const engine::UiFrame*>(s)) return Share::UI;
+    if (dynamic_cast<const engine::RenderSystem*>(s)) return Share::RenderPrep;
+    if (dynamic_cast<const engine::FxSystem*>(s)) return Share::Particles;
+    if (dynamic_cast<const engine::CameraSystem*>(s)) return Share::Cameras;
+    if (dynamic_cast<const engine::InputSystem*>(s)) return Share::Input;
+    // A system this table does not know yet: counted with the game's own code.
+    return Share::Scripts;
+}
+
+}  // namespace
+
+const char* ShareName(Share s) {
+    switch (s) {
+        case Share::Scripts:
+            return "scripts (components, routines, destruction)";
+        case Share::Physics:
+            return "physics";
+        case Share::Navigation:
+            return "navigation";
+        case Share::Animation:
+            return "animation";
+        case Share::Tweens:
+            return "tweens";
+        case Share::UI:
+            return "UI";
+        case Share::RenderPrep:
+            return "render preparation";
+        case Share::Particles:
+            return "particles";
+        case Share::Cameras:
+            return "cameras";
+        case Share::Input:
+            return "input";
+        case Share::Count:
+            break;
+    }
+    return "?";
+}
+
+FrameStats::FrameStats(engine::Runtime& runtime) : runtime_(runtime) {
+    frameUs_.reserve(1 << 14);
+    runtime_.SetProfiler(&profiler_);
+}
+
+FrameStats::~FrameStats() {
+    runtime_.SetProfiler(nullptr);
+}
+
+void FrameStats::Step(float dt) {
+    profiler_.Reset();
+    const std::uint64_t before = AllocationCount();
+    runtime_.Step(dt);
+    if (!recording_) return;
+    allocations_ += AllocationCount() - before;
+    frameUs_.push_back(static_cast<double>(profiler_.frameNs) / 1000.0);
+    shares_[static_cast<int>(Share::Scripts)] +=
+        static_cast<double>(profiler_.componentNs + profiler_.destroyNs) / 1000.0;
+    for (size_t i = 0; i < profiler_.systems.size() && i < profiler_.systemNs.size(); ++i)
+        shares_[static_cast<int>(FamilyOf(profiler_.systems[i]))] +=
+            static_cast<double>(profiler_.systemNs[i]) / 1000.0;
+}
+
+void FrameStats::AddToLastFrame(double us) {
+    if (recording_ && !frameUs_.empty()) frameUs_.back() += us;
+}
+
+double FrameStats::Percentile(double q) const {
+    if (frameUs_.empty()) return 0.0;
+    std::vector<double> sorted = frameUs_;
+    std::sort(sorted.begin(), sorted.end());
+    const size_t i = std::min(sorted.size() - 1, static_cast<size_t>(q * static_cast<double>(sorted.size())));
+    return sorted[i];
+}
+
+double FrameStats::AllocationsPerFrame() const {
+    return frameUs_.empty() ? 0.0 : static_cast<double>(allocations_) / static_cast<double>(frameUs_.size());
+}
+
+double FrameStats::ShareUs(Share s) const {
+    return shares_[static_cast<int>(s)];
+}
+
+double FrameStats::TotalUs() const {
+    double t = 0.0;
+    for (double f : frameUs_) t += f;
+    return t;
+}
+
+void FrameStats::PrintShares(const std::string& title) const {
+    const double total = TotalUs();
+    const double n = std::max<double>(1.0, static_cast<double>(frameUs_.size()));
+    std::printf("%s: %zu frames, mean %.0f us, median %.0f us, p99 %.0f us, %.2f allocations/frame\n",
+                title.c_str(), frameUs_.size(), total / n, MedianUs(), P99Us(), AllocationsPerFrame());
+    double accounted = 0.0;
+    for (int i = 0; i < static_cast<int>(Share::Count); ++i) {
+        const double us = shares_[i];
+        accounted += us;
+        std::printf("  %-44s %8.1f us/frame  %5.1f %%\n", ShareName(static_cast<Share>(i)), us / n,
+                    total > 0.0 ? 100.0 * us / total : 0.0);
+    }
+    std::printf("  %-44s %8.1f us/frame  %5.1f %%\n", "frame bookkeeping and timers", (total - accounted) / n,
+                total > 0.0 ? 100.0 * (total - accounted) / total : 0.0);
+}
+
+}  // namespace bench
