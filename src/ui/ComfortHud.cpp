@@ -79,6 +79,8 @@ void BuildDebugOverlay(LevelType levelType) {
     mark->raycastTarget = false;
     mark->rectTransform()->Place(Vec2(0.5f), Vec2(70.f));
     overlay->targetMark.Reset(mark->rectTransform());
+    ring->gameObject()->SetActive(false);  // the survivor player shows them
+    mark->gameObject()->SetActive(false);
 
     Image* card = UiFactory::CreatePanel("Card", root->transform(), Color(0.f, 0.f, 0.f, 0.6f));
     card->raycastTarget = false;

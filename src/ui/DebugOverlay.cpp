@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <ctime>
+#include <cxxabi.h>
+#include <memory>
+#include <typeinfo>
 
 #include "core/GameData.h"
 #include "core/GlobalData.h"
@@ -12,6 +15,8 @@
 #include "platform/camera/Camera.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Runtime.h"
+#include "platform/scene/System.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -38,9 +43,51 @@ void DebugOverlay::Awake() {
 
 void DebugOverlay::OnEnable() {
     SaveManager::OnSaved.Add(this, &DebugOverlay::OnSaved);
+    Attach(shown_);
 }
 void DebugOverlay::OnDisable() {
     SaveManager::OnSaved.Remove(this, &DebugOverlay::OnSaved);
+    Attach(false);
+}
+void DebugOverlay::OnDestroy() {
+    Attach(false);
+}
+
+void DebugOverlay::Attach(bool attach) {
+    engine::Runtime* rt = engine::Runtime::Current();
+    if (!rt || attach == attached_) return;
+    rt->SetProfiler(attach ? &profiler_ : nullptr);
+    attached_ = attach;
+}
+
+namespace {
+std::string SystemName(const engine::System* s) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> d(
+        abi::__cxa_demangle(typeid(*s).name(), nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && d ? d.get() : typeid(*s).name();
+    const auto colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+}  // namespace
+
+// Called once per frame from Update: the counters moved by one whole frame since the last call.
+void DebugOverlay::SampleSystems() {
+    if (!attached_) return;
+    lastNs_.resize(profiler_.systemNs.size(), 0);
+    std::vector<std::pair<std::int64_t, std::string>> rows;
+    for (size_t i = 0; i < profiler_.systemNs.size() && i < profiler_.systems.size(); ++i) {
+        const std::int64_t d = profiler_.systemNs[i] - lastNs_[i];
+        lastNs_[i] = profiler_.systemNs[i];
+        if (profiler_.systems[i]) rows.emplace_back(d, SystemName(profiler_.systems[i]));
+    }
+    const std::int64_t comp = profiler_.componentNs - lastComponentNs_;
+    lastComponentNs_ = profiler_.componentNs;
+    rows.emplace_back(comp, "components");
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    systemsText_.clear();
+    for (size_t i = 0; i < rows.size() && i < 3; ++i)
+        systemsText_ += fmt::format("{}{} {:.2f}", i ? "  " : "", rows[i].second, rows[i].first / 1e6);
 }
 
 void DebugOverlay::OnSaved(bool ok) {
@@ -54,6 +101,7 @@ void DebugOverlay::OnSaved(bool ok) {
 void DebugOverlay::SetShown(bool shown) {
     shown_ = shown;
     if (engine::GameObject* r = root.Get()) r->SetActive(shown);
+    if (IsActiveAndEnabled()) Attach(shown);
 }
 
 void DebugOverlay::Update() {
@@ -67,6 +115,7 @@ void DebugOverlay::Update() {
         allocsBefore_ = now;
     }
     if (levelType == LevelType::BASE) SampleMoney();
+    SampleSystems();
 }
 
 void DebugOverlay::SampleMoney() {
@@ -74,9 +123,16 @@ void DebugOverlay::SampleMoney() {
     if (t < nextSample_) return;
     nextSample_ = t + 1.0;
     const float m = vantro::MoneyKit::Money::GetMoney();
-    if (!money_.empty() && m > money_.back().second) earned_ += m - money_.back().second;
-    money_.emplace_back(t, m);
-    while (money_.size() > 61) money_.pop_front();
+    if (moneyCount_ > 0) {
+        const float last = money_[static_cast<size_t>((moneyHead_ + moneyCount_ - 1) % kMoneySamples)].second;
+        if (m > last) earned_ += m - last;
+    }
+    if (moneyCount_ < kMoneySamples) {
+        money_[static_cast<size_t>((moneyHead_ + moneyCount_++) % kMoneySamples)] = {t, m};
+    } else {
+        money_[static_cast<size_t>(moneyHead_)] = {t, m};
+        moneyHead_ = (moneyHead_ + 1) % kMoneySamples;
+    }
 }
 
 void DebugOverlay::LateUpdate() {
@@ -86,6 +142,7 @@ void DebugOverlay::LateUpdate() {
     for (float ms : frameMs_) sum += ms, worst = std::max(worst, ms);
     const float last = frameMs_[static_cast<size_t>((head_ + kGraphBars - 1) % kGraphBars)];
     std::string out = fmt::format("frame {:.1f} ms  avg {:.1f}  max {:.1f}\n", last, sum / kGraphBars, worst);
+    if (!systemsText_.empty()) out += "ms: " + systemsText_ + "\n";
     out += allocationCount ? fmt::format("allocations last frame: {}\n", allocsLastFrame_)
                            : std::string("allocations: not counted in this build\n");
     if (levelType == LevelType::SURVIVOR)
@@ -155,10 +212,10 @@ void DebugOverlay::DrawSurvivor(std::string& out) {
 }
 
 void DebugOverlay::DrawBase(std::string& out) {
-    const double span = money_.size() > 1 ? money_.back().first - money_.front().first : 0.0;
+    auto at = [this](int i) { return money_[static_cast<size_t>((moneyHead_ + i) % kMoneySamples)]; };
+    const double span = moneyCount_ > 1 ? at(moneyCount_ - 1).first - at(0).first : 0.0;
     double earned = 0.0;
-    for (size_t i = 1; i < money_.size(); ++i)
-        earned += std::max(0.f, money_[i].second - money_[i - 1].second);
+    for (int i = 1; i < moneyCount_; ++i) earned += std::max(0.f, at(i).second - at(i - 1).second);
     const double perMinute = span > 0.0 ? earned * 60.0 / span : 0.0;
     const ::GameData* data = vantro::GlobalData::GameData();
     out += fmt::format("income {:.0f}/min (earned {:.0f} this level)\n", perMinute, earned_);

@@ -6,11 +6,12 @@
 // game and never changes it.
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <string>
+#include <vector>
 
 #include "core/GameEnums.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/FrameProfiler.h"
 #include "platform/scene/Object.h"
 
 namespace engine {
@@ -45,11 +46,14 @@ public:
     void OnDisable() override;
     void Update() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
     void OnSaved(bool ok);
     void SampleMoney();
     void DrawGraph();
+    void SampleSystems();
+    void Attach(bool attach);
     void DrawSurvivor(std::string& out);
     void DrawBase(std::string& out);
 
@@ -59,9 +63,19 @@ private:
     std::uint64_t allocsBefore_ = 0;
     std::uint64_t allocsLastFrame_ = 0;
     // (game time, money) once a second, for income per minute.
-    std::deque<std::pair<double, float>> money_;
+    // A fixed ring, so the overlay allocates nothing per frame even while hidden.
+    static constexpr int kMoneySamples = 61;
+    std::array<std::pair<double, float>, kMoneySamples> money_{};
+    int moneyCount_ = 0;
+    int moneyHead_ = 0;  // the oldest sample
     double nextSample_ = 0.0;
     double earned_ = 0.0;
     std::string lastSave_ = "none yet";
+    // Per-system times, attached only while the overlay shows (timing costs clock reads).
+    engine::FrameProfiler profiler_;
+    bool attached_ = false;
+    std::vector<std::int64_t> lastNs_;
+    std::int64_t lastComponentNs_ = 0;
+    std::string systemsText_;
     std::string text_;
 };
