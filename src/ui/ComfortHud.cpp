@@ -96,7 +96,7 @@ void BuildDebugOverlay(LevelType levelType) {
         overlay->bars[static_cast<size_t>(i)].Reset(bar);
     }
     engine::Text* lines =
-        Label(card->transform(), "Lines", "", 34.f, Color(1.f), engine::TextAnchor::UpperLeft);
+        Label(card->transform(), "Lines", "", 30.f, Color(1.f), engine::TextAnchor::UpperLeft);
     lines->rectTransform()->Stretch();
     lines->rectTransform()->SetOffsetMin(Vec2(50.f, 20.f));
     lines->rectTransform()->SetOffsetMax(Vec2(-30.f, -210.f));

@@ -87,7 +87,7 @@ void DebugOverlay::SampleSystems() {
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     systemsText_.clear();
     for (size_t i = 0; i < rows.size() && i < 3; ++i)
-        systemsText_ += fmt::format("{}{} {:.2f}", i ? "  " : "", rows[i].second, rows[i].first / 1e6);
+        systemsText_ += fmt::format("{}{} {:.1f}", i ? "  " : "", rows[i].second, rows[i].first / 1e6);
 }
 
 void DebugOverlay::OnSaved(bool ok) {
