@@ -26,6 +26,8 @@
 #include "platform/render/Window.h"
 #include "platform/services/JsonLinesAnalyticsSink.h"
 #include "platform/scene/Runtime.h"
+#include "ui/DebugOverlay.h"
+#include "ui/GamePause.h"
 #include "ui/GameSounds.h"
 
 namespace om {
@@ -76,6 +78,7 @@ int RunApp(int argc, char** argv) {
     settings.seed = o.seed;
     engine::Runtime runtime(settings);
     GameSounds::Start(o.headless || !o.screenshot.empty());  // dummy driver without a desktop
+    DebugOverlay::visibleByDefault = o.debugOverlay;
     struct SoundOff {
         ~SoundOff() { GameSounds::Shutdown(); }
     } soundOff;
@@ -137,7 +140,7 @@ int RunApp(int argc, char** argv) {
     loop.screenshot = o.screenshot;
     loop.fixedStep = !o.screenshot.empty();
     loop.dt = dt;
-    loop.onLeave = [] { SessionSaves::Save("the window lost focus"); };
+    loop.onLeave = [] { GamePause::OnFocusLost(), SessionSaves::Save("the window lost focus"); };
     const int code = shell.Run(loop);
     // The quit handlers have run inside Run: the record holds everything now.
     SessionSaves::Save("quit");

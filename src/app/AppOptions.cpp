@@ -30,6 +30,7 @@ void AppOptions::PrintHelp() {
         "                      scenes: %s\n"
         "  --input NAME        headless runs: play with this input driver (scripted)\n"
         "  --check             headless runs: check the progress invariants at the end (exit 3 if broken)\n"
+        "  --debug-overlay     show the debug overlay from the start (F3 toggles it)\n"
         "  --bot NAME          headless runs: a bot plays (greedy, casual); progress goes to\n"
         "                      bot_progress.jsonl in the data directory\n"
         "  --bot-session S     casual bot: play S seconds, then quit (a later run continues the log)\n"
@@ -76,6 +77,10 @@ bool AppOptions::Parse(int argc, char** argv, AppOptions& o) {
         }
         if (a == "--check") {
             o.check = true;
+            continue;
+        }
+        if (a == "--debug-overlay") {
+            o.debugOverlay = true;
             continue;
         }
         const bool takesValue = a == "--frames" || a == "--seconds" || a == "--seed" || a == "--data-dir" ||

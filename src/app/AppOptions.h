@@ -22,6 +22,7 @@ struct AppOptions {
     std::string scene;                      // open this scene instead of the splash (development)
     std::string input;                      // headless input driver ("scripted"); empty: no input
     bool check = false;                     // check the progress invariants after a headless run
+    bool debugOverlay = false;              // the debug overlay shown from the start
     std::string bot;                        // headless: the bot profile that plays ("greedy", "casual")
     std::string record;                     // headless: write the run's input here
     std::string replay;                     // headless: play the input of this record

@@ -134,9 +134,11 @@ bool SaveManager::SaveData(GameData& gameData) {
             "Save: could not write {} ({}); the previous save is kept and the progress since "
             "then stays in memory until the next save",
             main.string(), error);
+        OnSaved.Raise(false);
         return false;
     }
     if (!warning.empty()) engine::Log::Warn("Save: {} written, but {}", main.string(), warning);
+    OnSaved.Raise(true);
     return true;
 }
 

@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/scene/Event.h"
+
 class GameData;
 
 class SaveManager {
@@ -30,6 +32,8 @@ public:
 
     // Writes the record; false (logged) when the file system refuses.
     static bool SaveData(GameData& gameData);
+    // Each save's result, as it happens (the debug overlay shows the last).
+    static inline engine::Event<bool> OnSaved;
     // Overwrites the record from the save file; without one, writes the record
     // as it is (the shipped defaults) to a new file.
     static void LoadData(GameData& gameData);

@@ -31,6 +31,7 @@
 #include "survivor/PlayerStateMachine.h"
 #include "survivor/SurvivorLevelCameraController.h"
 #include "ui/GameSounds.h"
+#include "ui/GamePause.h"
 
 using engine::Tweens;
 using engine::Vec3;
@@ -118,6 +119,7 @@ void BossStateMachine::Start() {
 
 void BossStateMachine::Update() {
     if (!IsStartGame || IsDied) return;
+    if (GamePause::IsPaused()) return;
     if (engine::Input::GetKeyDown(engine::Key::Space)) {
         // Developer shortcut: win the fight at once.
         GetDamage(_currentHealth);

@@ -3,6 +3,7 @@
 #include "core/EventManager.h"
 #include "platform/camera/CameraNoise.h"
 #include "platform/tween/Tweens.h"
+#include "ui/ComfortSettings.h"
 
 using engine::Tweens;
 
@@ -19,6 +20,7 @@ void CameraShakeController::OnDisable() {
 }
 
 void CameraShakeController::CameraShake(float amplitude, float timer) {
+    if (ComfortSettings::ReducedMotion()) return;
     engine::CameraNoise* n = noise.Get();
     if (!n) return;
     const float half = timer * 0.5f;

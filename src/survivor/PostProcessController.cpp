@@ -3,6 +3,7 @@
 #include "platform/fx/PostProcessVolume.h"
 #include "platform/log/Log.h"
 #include "platform/tween/Tweens.h"
+#include "ui/ComfortSettings.h"
 
 using engine::Tweens;
 
@@ -25,6 +26,7 @@ void PostProcessController::Start() {
 }
 
 void PostProcessController::VignetteEffect() {
+    if (ComfortSettings::ReducedMotion()) return;
     engine::PostProcessVolume* v = ppVolume.Get();
     if (!v) return;
     auto get = [v] { return v->vignette.intensity; };

@@ -5,6 +5,7 @@
 #include "platform/input/Input.h"
 #include "platform/time/Wait.h"
 #include "ui/TutorialInfoManager.h"
+#include "ui/GamePause.h"
 
 void TapToStartPanel::Start() {
     if (levelType == LevelType::SURVIVOR) {
@@ -15,6 +16,7 @@ void TapToStartPanel::Start() {
 }
 
 void TapToStartPanel::Update() {
+    if (GamePause::IsPaused()) return;  // the tap belongs to the pause panel
     if (started_ || !isCanStart || !engine::Input::GetMouseButtonDown(0)) return;
     if (engine::GameObject* v = panelVisual.Get()) v->SetActive(false);
     StartGame();

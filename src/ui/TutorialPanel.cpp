@@ -3,6 +3,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
+#include "ui/GamePause.h"
 
 void TutorialPanel::OnEnable() {
     shownFrame_ = engine::Time::frameCount();
@@ -11,6 +12,7 @@ void TutorialPanel::OnEnable() {
 void TutorialPanel::Update() {
     // The press that opened the panel (a tap to start) must not close it in the same frame.
     if (engine::Time::frameCount() == shownFrame_) return;
+    if (GamePause::IsPaused()) return;
     if (engine::Input::GetMouseButtonDown(0)) Close();
 }
 

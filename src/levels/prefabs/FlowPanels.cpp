@@ -20,6 +20,7 @@
 #include "ui/TapToStartPanel.h"
 #include "ui/UIActiveEffectController.h"
 #include "ui/WinPanel.h"
+#include "ui/ComfortHud.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -181,6 +182,7 @@ FlowPanels FlowPanels::Build(LevelType levelType, engine::FloatingJoystick* joys
     out.fail = BuildEndPanel<FailPanel>(root, "FailPanel", "MISSION FAILED", "RETRY", Icon::Refresh,
                                         Hex(0xff5d5d), &FailPanel::retryButton);
     out.canvas->gameObject()->SetActive(true);
+    ComfortHud::Build(levelType);
     // Drawn over the stick and the banners.
     out.tapToStart->transform()->SetSiblingIndex(root->childCount() - 3);
     return out;

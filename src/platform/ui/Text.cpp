@@ -157,6 +157,8 @@ bool Text::LayoutAtSize(const UiRect& rect, float size, float pixelScale, bool m
 
 void Text::Layout(const UiRect& rect, float pixelScale) {
     DecodeUtf8(text, codepoints_);
+    // Larger text grows only where it still fits, so no layout ever breaks for it.
+    if (sizeScale > 1.f && LayoutAtSize(rect, fontSize * sizeScale, pixelScale, true)) return;
     if (bestFit) {
         const float floor = std::min(minFontSize, fontSize);
         for (float size = fontSize; size > floor; size = std::max(floor, size * 0.92f))
@@ -173,14 +175,14 @@ void Text::Populate(UiDrawBuilder& b, const UiRect& rect, const Color& tinted) {
     if (!f) return;
     const float ps = b.pixelScale();
     if (text != laidText_ || f != laidFont_ || rect.size != laidSize_ || rect.min != laidMin_ ||
-        fontSize != laidFontSize_ || ps != laidPixelScale_ || outlineWidth != laidOutline_ ||
+        fontSize * sizeScale != laidFontSize_ || ps != laidPixelScale_ || outlineWidth != laidOutline_ ||
         lineSpacing != laidSpacing_ || minFontSize != laidMinSize_ || alignment != laidAlignment_ ||
         wrap != laidWrap_ || bestFit != laidBestFit_) {
         laidText_ = text;
         laidFont_ = f;
         laidSize_ = rect.size;
         laidMin_ = rect.min;
-        laidFontSize_ = fontSize;
+        laidFontSize_ = fontSize * sizeScale;
         laidPixelScale_ = ps;
         laidOutline_ = outlineWidth;
         laidSpacing_ = lineSpacing;

@@ -45,6 +45,8 @@ public:
     // Shadow offset in canvas units (+y up); zero draws none.
     Vec2 shadowOffset{0.f};
     Color shadowColor{0.f, 0.f, 0.f, 0.5f};
+    // Every text's size is multiplied by this (a reader's "large text" choice).
+    static inline float sizeScale = 1.f;
 
     void Populate(UiDrawBuilder& builder, const UiRect& rect, const Color& tinted) override;
 
