@@ -48,16 +48,11 @@ using engine::UiFactory;
 using engine::Vec2;
 using engine::Vec3;
 namespace math = engine::math;
-using om::levels::FlatCanvas;
-using om::levels::SouthAt;
+using namespace om::levels::ground;
 
 namespace {
 
 constexpr float kWorkerStandOffset = 0.5f;
-
-const Color kGold{1.f, 0.80f, 0.22f, 1.f};
-const Color kInk{0.06f, 0.07f, 0.16f, 0.92f};
-const Color kGaugeBack{0.08f, 0.10f, 0.22f, 0.55f};
 
 // A drawn piece on `parent`.
 GameObject* Mesh(const char* name, Transform* parent, std::shared_ptr<engine::Mesh> mesh, const Color& color,

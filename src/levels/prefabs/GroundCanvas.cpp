@@ -5,7 +5,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 
-namespace om::levels {
+namespace om::levels::ground {
 
 namespace math = engine::math;
 using engine::Vec3;
@@ -29,4 +29,4 @@ engine::Canvas* FlatCanvas(const char* name, engine::Transform* spot, float heig
     return c;
 }
 
-}  // namespace om::levels
+}  // namespace om::levels::ground

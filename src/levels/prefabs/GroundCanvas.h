@@ -1,5 +1,6 @@
 #pragma once
-// World-space canvases for the labels and gauges laid on the planet's ground.
+// World-space canvases for the labels and gauges laid on the planet's ground,
+// and the palette they share.
 #include "platform/math/Math.h"
 
 namespace engine {
@@ -7,7 +8,11 @@ class Canvas;
 class Transform;
 }  // namespace engine
 
-namespace om::levels {
+namespace om::levels::ground {
+
+inline const engine::Color kGold{1.f, 0.80f, 0.22f, 1.f};
+inline const engine::Color kInk{0.06f, 0.07f, 0.16f, 0.92f};  // text outlines
+inline const engine::Color kGaugeBack{0.08f, 0.10f, 0.22f, 0.55f};
 
 // "South" along the surface at `up`: away from the top where the player lands,
 // the way the follow camera mostly looks, so flat labels read upright.
@@ -18,4 +23,4 @@ engine::Vec3 SouthAt(const engine::Vec3& up);
 engine::Canvas* FlatCanvas(const char* name, engine::Transform* spot, float height, engine::Vec2 size,
                            float scale);
 
-}  // namespace om::levels
+}  // namespace om::levels::ground
