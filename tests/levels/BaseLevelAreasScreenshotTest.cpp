@@ -18,9 +18,8 @@
 #include "platform/input/InputSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
+#include "support/BaseLevelTest.h"
 #include "support/OffscreenGl.h"
-
-#include "BaseLevelFixture.h"
 
 using engine::GameObject;
 using engine::Transform;

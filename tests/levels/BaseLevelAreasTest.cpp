@@ -33,10 +33,9 @@
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/HapticsBackend.h"
 #include "platform/ui/Text.h"
+#include "support/BaseLevelTest.h"
 #include "ui/PlayerUpgradePanelManager.h"
 #include "ui/PlayerWeaponPanelManager.h"
-
-#include "BaseLevelFixture.h"
 
 using engine::GameObject;
 using engine::Transform;

@@ -15,6 +15,7 @@
 #include "core/GlobalData.h"
 #include "core/MoneySettings.h"
 #include "core/TransitionSettings.h"
+#include "levels/prefabs/TutorialPrefabs.h"
 #include "support/EngineTest.h"
 
 namespace engine::test {
@@ -36,6 +37,7 @@ protected:
         vantro::MoneyKit::MoneySettings::Unload();
         vantro::SceneTransitionKit::TransitionSettings::Unload();
         vantro::GameToolkit::ChronometerSettingsData::Unload();
+        TutorialSettings::Unload();
         DataAssets::UnloadAll();
     }
 

@@ -17,12 +17,12 @@ protected:
     }
 
     // Loads "BaseLevel_1", runs its start-up frames and lets the player settle onto the ground.
-    void Load() {
+    void Load(double settleSeconds = 0.5) {
         ASSERT_TRUE(runtime().Scenes().LoadScene("BaseLevel_1"));
         StepFrames(2);
         player = runtime().Scenes().FindWithTag("Player");
         ASSERT_NE(player, nullptr);
-        StepSeconds(0.5);
+        StepSeconds(settleSeconds);
     }
     engine::Transform* Spot(const std::string& name) {
         engine::GameObject* planet = runtime().Scenes().FindByName("Planet");
