@@ -20,6 +20,7 @@
 #include "levels/BaseLevelScene.h"
 #include "levels/GameLayers.h"
 #include "levels/characters/WorkerModel.h"
+#include "levels/prefabs/GroundCanvas.h"
 #include "platform/anim/Animator.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/fx/Rope.h"
@@ -49,12 +50,10 @@ using engine::UiFactory;
 using engine::Vec2;
 using engine::Vec3;
 namespace math = engine::math;
+using namespace om::levels::ground;
 
 namespace {
 
-const Color kGold{1.f, 0.80f, 0.22f, 1.f};
-const Color kInk{0.06f, 0.07f, 0.16f, 0.92f};
-const Color kGaugeBack{0.08f, 0.10f, 0.22f, 0.55f};
 const Color kPiece{0.45f, 0.95f, 1.f, 1.f};
 
 GameObject* MeshObject(const char* name, Transform* parent, std::shared_ptr<engine::Mesh> mesh,
@@ -65,26 +64,6 @@ GameObject* MeshObject(const char* name, Transform* parent, std::shared_ptr<engi
     GameObject* go = GameObject::Create(name, parent);
     go->AddComponent<engine::MeshRenderer>(std::move(mesh), std::move(mat));
     return go;
-}
-
-// "South" along the surface at `up`, so flat labels read upright from the top of the planet.
-Vec3 SouthAt(const Vec3& up) {
-    Vec3 t = -(math::Up - up * glm::dot(math::Up, up));
-    if (glm::dot(t, t) < 1e-6f) t = math::Forward;
-    return glm::normalize(t);
-}
-
-// A canvas lying flat on the ground at `at`.
-engine::Canvas* FlatCanvas(const char* name, Transform* at, float height, float scale) {
-    engine::Canvas* c = UiFactory::CreateCanvas(name, 0, engine::CanvasRenderMode::WorldSpace);
-    c->transform()->SetParent(at, false);
-    c->rectTransform()->SetSizeDelta(Vec2(600.f));
-    const Vec3 up = glm::normalize(at->up());
-    c->transform()->SetPosition(at->position() + up * height);
-    c->transform()->SetRotation(math::LookRotation(SouthAt(up), up) * math::Euler(90.f, 0.f, 0.f));
-    c->transform()->SetLocalScale(Vec3(scale));
-    c->dynamicPixelsPerUnit = 1.5f;  // glyph pixels per canvas unit: these labels are small on screen
-    return c;
 }
 
 // A sign standing upright above `at`, facing the way the follow camera looks from.
@@ -181,7 +160,7 @@ void BuildCollectArea(const BaseLevelContext& ctx, const BaseLevelAreasSettings&
     toTop = glm::dot(toTop, toTop) > 1e-6f ? glm::normalize(toTop) : math::Forward;
     GameObject* signAt = GameObject::Create("SignPlace", area->transform());
     signAt->transform()->SetLocalPosition(area->transform()->InverseTransformDirection(toTop) * 2.1f);
-    engine::Canvas* sign = FlatCanvas("CollectSign", signAt->transform(), 0.05f, 0.0036f);
+    engine::Canvas* sign = FlatCanvas("CollectSign", signAt->transform(), 0.05f, Vec2(600.f), 0.0036f);
     Transform* root = sign->transform();
     auto* disc =
         UiFactory::CreateImage("Disc", root, engine::ShapeSprites::Get(engine::Shape::Circle), kGaugeBack);
@@ -225,7 +204,7 @@ void BuildSellArea(const BaseLevelContext& ctx, const BaseLevelAreasSettings& s)
     GameObject* area = AreaObject(ctx, "SellArea", "SellArea");
     if (!area) return;
     GroundTrigger(area, Vec3(2.4f, 1.6f, 2.4f));
-    engine::Canvas* sign = FlatCanvas("SellSign", area->transform(), 0.2f, 0.0042f);
+    engine::Canvas* sign = FlatCanvas("SellSign", area->transform(), 0.2f, Vec2(600.f), 0.0042f);
     engine::Image* fill = HoldGauge(sign, engine::Icon::Money, "SELL");
     GameObject* coinEnd = GameObject::Create("CoinTarget", area->transform());
     coinEnd->transform()->SetLocalPosition(Vec3(0.f, 0.2f, 0.f));
@@ -251,7 +230,7 @@ void BuildPanelArea(const BaseLevelContext& ctx, const BaseLevelAreasSettings& s
     GameObject* area = AreaObject(ctx, spot, weapons ? "WeaponPanelArea" : "UpgradePanelArea");
     if (!area) return;
     GroundTrigger(area, Vec3(2.2f, 1.6f, 2.2f));
-    engine::Canvas* sign = FlatCanvas("PanelSign", area->transform(), 0.2f, 0.0040f);
+    engine::Canvas* sign = FlatCanvas("PanelSign", area->transform(), 0.2f, Vec2(600.f), 0.0040f);
     engine::Image* fill = HoldGauge(sign, weapons ? engine::Icon::Crosshairs : engine::Icon::ArrowUp,
                                     weapons ? "WEAPONS" : "UPGRADES");
     auto* panel = area->AddComponent<UIUpgradePanelTriggerController>();
@@ -268,7 +247,7 @@ void BuildJumpArea(const BaseLevelContext& ctx, const BaseLevelAreasSettings& s)
     GameObject* area = AreaObject(ctx, "JumpPad", "JumpArea");
     if (!area) return;
     GroundTrigger(area, Vec3(2.4f, 1.6f, 2.4f));
-    engine::Canvas* sign = FlatCanvas("JumpSign", area->transform(), 0.2f, 0.0044f);
+    engine::Canvas* sign = FlatCanvas("JumpSign", area->transform(), 0.2f, Vec2(600.f), 0.0044f);
     engine::Image* fill = HoldGauge(sign, engine::Icon::Rocket, "JUMP INTO SPACE");
     GameObject* target = GameObject::Create("PlayerFlyTarget", area->transform());
     target->transform()->SetLocalPosition(Vec3(0.f, s.flyHeight, 0.f));
@@ -303,7 +282,7 @@ void BuildRocketArea(const BaseLevelAreasSettings& s) {
         flight->planetFlightTriggerArea.Reset(area);
     }
     GroundTrigger(area, Vec3(2.2f, 1.6f, 2.2f));
-    engine::Canvas* sign = FlatCanvas("LaunchSign", area->transform(), 0.14f, 0.0040f);
+    engine::Canvas* sign = FlatCanvas("LaunchSign", area->transform(), 0.14f, Vec2(600.f), 0.0040f);
     engine::Image* fill = HoldGauge(sign, engine::Icon::Rocket, "LAUNCH");
     auto* launch = area->AddComponent<PlanetFlightTriggerAreaController>();
     launch->triggerFillImage = fill;
@@ -382,7 +361,7 @@ void BuildCages(const BaseLevelContext& ctx, const BaseLevelAreasSettings& s) {
         // The lock gauge lies on the ground in front of the cage.
         GameObject* lockObj = GameObject::Create("Lock", cage->transform());
         lockObj->transform()->SetLocalPosition(Vec3(0.f, 0.f, -1.35f));
-        engine::Canvas* lockSign = FlatCanvas("LockSign", lockObj->transform(), 0.08f, 0.0030f);
+        engine::Canvas* lockSign = FlatCanvas("LockSign", lockObj->transform(), 0.08f, Vec2(600.f), 0.0030f);
         engine::Image* fill = HoldGauge(lockSign, engine::Icon::Lock, "FREE THE MINER");
         auto* lock = lockObj->AddComponent<RescueWorkerLockCanvasController>();
         lock->triggerFillImage = fill;

@@ -21,6 +21,7 @@
 #include "levels/GameLayers.h"
 #include "levels/characters/CharacterBuilder.h"
 #include "levels/characters/WorkerModel.h"
+#include "levels/prefabs/GroundCanvas.h"
 #include "platform/anim/Animator.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/log/Log.h"
@@ -48,14 +49,11 @@ using engine::UiFactory;
 using engine::Vec2;
 using engine::Vec3;
 namespace math = engine::math;
+using namespace om::levels::ground;
 
 namespace {
 
 constexpr float kWorkerStandOffset = 0.5f;
-
-const Color kGold{1.f, 0.80f, 0.22f, 1.f};
-const Color kInk{0.06f, 0.07f, 0.16f, 0.92f};
-const Color kGaugeBack{0.08f, 0.10f, 0.22f, 0.55f};
 
 // A drawn piece on `parent`.
 GameObject* Mesh(const char* name, Transform* parent, std::shared_ptr<engine::Mesh> mesh, const Color& color,
@@ -80,28 +78,6 @@ std::shared_ptr<engine::Mesh> Boulder(float radius, std::uint32_t seed, const Co
     s.seed = seed;
     s.color = color;
     return engine::Primitives::Icosphere(s);
-}
-
-// "South" along the surface at `up`: away from the top where the player lands,
-// the way the follow camera mostly looks, so flat labels read upright.
-Vec3 SouthAt(const Vec3& up) {
-    Vec3 t = -(math::Up - up * glm::dot(math::Up, up));
-    if (glm::dot(t, t) < 1e-6f) t = math::Forward;
-    return glm::normalize(t);
-}
-
-// A label canvas lying flat on the ground at `spot`, its text upright seen from the top of the planet.
-engine::Canvas* FlatCanvas(const char* name, Transform* spot, float height, Vec2 size, float scale) {
-    engine::Canvas* c = UiFactory::CreateCanvas(name, 0, engine::CanvasRenderMode::WorldSpace);
-    c->transform()->SetParent(spot, false);
-    c->rectTransform()->SetSizeDelta(size);
-    const Vec3 up = glm::normalize(spot->up());
-    const Vec3 south = SouthAt(up);
-    c->transform()->SetPosition(spot->position() + up * height);
-    c->transform()->SetRotation(math::LookRotation(south, up) * math::Euler(90.f, 0.f, 0.f));
-    c->transform()->SetLocalScale(Vec3(scale));
-    c->dynamicPixelsPerUnit = 1.5f;  // glyph pixels per canvas unit: these labels are small on screen
-    return c;
 }
 
 // The radial gauge of a pay-in pad: back ring, gold fill, remaining price and an icon.

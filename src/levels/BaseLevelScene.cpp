@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "levels/prefabs/PlayerBasePrefab.h"
 #include "core/DataAssets.h"
+#include "levels/prefabs/FollowCamera.h"
 #include "levels/prefabs/TutorialPrefabs.h"
 #include "platform/camera/Camera.h"
 #include "platform/log/Log.h"
@@ -259,18 +260,10 @@ void BaseLevelScene::Build(PlanetType planetType) {
     auto* cameras = BaseLevelCameraController::Instance();
     auto makeCam = [&](const char* name, int priority, engine::Transform* follow, const Vec3& offset,
                        float damping) {
-        GameObject* go = GameObject::Create(name);
-        auto* vc = go->AddComponent<engine::VirtualCamera>();
-        vc->priority = priority;
-        vc->follow.Reset(follow);
-        vc->lookAt.Reset(follow);
-        vc->binding = engine::FollowBinding::TargetLocal;
-        vc->followOffset = offset;
-        vc->followDamping = Vec3(damping);
-        vc->lookAtDamping = damping * 0.5f;
-        vc->fieldOfView = 52.f;
+        GameObject* go = om::levels::FollowCamera(name, priority, follow, offset, damping,
+                                                  engine::FollowBinding::TargetLocal, 52.f);
         cameras->cmCams.emplace_back(go);
-        cameras->virtualCameraComponents.emplace_back(vc);
+        cameras->virtualCameraComponents.emplace_back(go->GetComponent<engine::VirtualCamera>());
         return go;
     };
     makeCam("CM_Follow", 10, player.root->transform(), Vec3(0.f, 8.5f, -7.f), 0.3f);

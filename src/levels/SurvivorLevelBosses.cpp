@@ -16,6 +16,7 @@
 #include "levels/SurvivorLevelScene.h"
 #include "levels/characters/BossModel.h"
 #include "levels/characters/CharacterBuilder.h"
+#include "levels/prefabs/FollowCamera.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraNoise.h"
 #include "platform/camera/VirtualCamera.h"
@@ -207,17 +208,8 @@ CageController* BuildCage(engine::Transform* parent, const Vec3& at, BossType ty
 
 GameObject* MakeCam(const char* name, int priority, engine::Transform* follow, const Vec3& offset,
                     float damping) {
-    GameObject* go = GameObject::Create(name);
-    auto* vc = go->AddComponent<engine::VirtualCamera>();
-    vc->priority = priority;
-    vc->follow.Reset(follow);
-    vc->lookAt.Reset(follow);
-    vc->binding = engine::FollowBinding::World;
-    vc->followOffset = offset;
-    vc->followDamping = Vec3(damping);
-    vc->lookAtDamping = damping * 0.5f;
-    vc->fieldOfView = 50.f;
-    if (follow) go->transform()->SetPosition(follow->position() + offset);
+    GameObject* go =
+        om::levels::FollowCamera(name, priority, follow, offset, damping, engine::FollowBinding::World, 50.f);
     go->AddComponent<engine::CameraNoise>()->amplitudeGain = 0.f;
     go->AddComponent<CameraShakeController>();
     return go;

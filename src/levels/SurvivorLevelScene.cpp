@@ -14,6 +14,7 @@
 #include "levels/prefabs/FlowPanels.h"
 #include "levels/prefabs/ParticlePrefabs.h"
 #include "levels/prefabs/TutorialPrefabs.h"
+#include "levels/prefabs/FollowCamera.h"
 #include "levels/prefabs/SurvivorLevelHud.h"
 #include "base/player/RopeBaseLevelController.h"
 #include "core/ObjectPool.h"
@@ -300,18 +301,8 @@ void SurvivorLevelScene::Build(engine::Scene&, int planetNumber, bool withEnemie
     auto* brain = camObj->AddComponent<engine::CameraBrain>();
     brain->defaultBlend = {engine::BlendStyle::EaseInOut, 1.0f};
     auto makeCam = [&](const char* name, int priority, const Vec3& offset, float damping) {
-        GameObject* go = GameObject::Create(name);
-        auto* vc = go->AddComponent<engine::VirtualCamera>();
-        vc->priority = priority;
-        vc->follow.Reset(player.root->transform());
-        vc->lookAt.Reset(player.root->transform());
-        vc->binding = engine::FollowBinding::World;
-        vc->followOffset = offset;
-        vc->followDamping = Vec3(damping);
-        vc->lookAtDamping = damping * 0.5f;
-        vc->fieldOfView = 50.f;
-        go->transform()->SetPosition(player.root->transform()->position() + offset);
-        return go;
+        return om::levels::FollowCamera(name, priority, player.root->transform(), offset, damping,
+                                        engine::FollowBinding::World, 50.f);
     };
     GameObject* followCam = makeCam("CM_Player", 10, Vec3(0.f, 2.5f, -22.f), 0.25f);
     GameObject* openCam = makeCam("CM_Start", 20, Vec3(0.f, 4.f, -14.f), 0.6f);

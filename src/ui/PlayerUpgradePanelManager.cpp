@@ -73,6 +73,15 @@ float Evaluate(IncrementalUseType use, const PlayerIncrementalSettings& s, int l
     return -1.f;
 }
 
+// One upgrade curve (price or value) of a selection at `level`; -1 without a selection.
+template <typename Row, typename Auto>
+float Curve(const PlayerIncrementalSelectionSettings* sel, IncrementalUseType use, int level, Row row,
+            Auto formula) {
+    if (!sel) return -1.f;
+    const PlayerIncrementalSettings& s = sel->PlayerIncrementalData->settings;
+    return Evaluate(use, s, level, row, [&] { return formula(s.IncrementalAutoSettings, level); });
+}
+
 }  // namespace
 
 PlayerIncrementalSelectionSettings* PlayerUpgradePanelManager::FindSelection(PlayerIncrementalType type) {
@@ -101,14 +110,10 @@ void PlayerUpgradePanelManager::Awake() {
 
 float PlayerUpgradePanelManager::CalculateCostValue(IncrementalUseType useType, PlayerIncrementalType type,
                                                     bool useNextLevel) {
-    PlayerIncrementalSelectionSettings* sel = FindSelection(type);
-    if (!sel) return -1.f;
-    const PlayerIncrementalSettings& s = sel->PlayerIncrementalData->settings;
-    const IncrementalAutoSettings& a = s.IncrementalAutoSettings;
-    const int level = LevelOf(type, useNextLevel);
-    return Evaluate(
-        useType, s, level, [](const IncrementalManualSettings& r) { return r.IncrementalCostValue; },
-        [&] {
+    return Curve(
+        FindSelection(type), useType, LevelOf(type, useNextLevel),
+        [](const IncrementalManualSettings& r) { return r.IncrementalCostValue; },
+        [](const IncrementalAutoSettings& a, int level) {
             return Formula(a.CostIncreaseType, a.BaseCost, a.CostIncreaseValue, level, a.UseCostClamp,
                            a.CostClampMin, a.CostClampMax);
         });
@@ -116,14 +121,10 @@ float PlayerUpgradePanelManager::CalculateCostValue(IncrementalUseType useType, 
 
 float PlayerUpgradePanelManager::CalculateIncrementalValue(IncrementalUseType useType,
                                                            PlayerIncrementalType type, bool useNextLevel) {
-    PlayerIncrementalSelectionSettings* sel = FindSelection(type);
-    if (!sel) return -1.f;
-    const PlayerIncrementalSettings& s = sel->PlayerIncrementalData->settings;
-    const IncrementalAutoSettings& a = s.IncrementalAutoSettings;
-    const int level = LevelOf(type, useNextLevel);
-    return Evaluate(
-        useType, s, level, [](const IncrementalManualSettings& r) { return r.IncrementalNextValue; },
-        [&] {
+    return Curve(
+        FindSelection(type), useType, LevelOf(type, useNextLevel),
+        [](const IncrementalManualSettings& r) { return r.IncrementalNextValue; },
+        [](const IncrementalAutoSettings& a, int level) {
             return Formula(a.ValueIncreaseType, a.BaseValue, a.ValueIncreaseAmount, level, a.UseClamp,
                            a.ClampMin, a.ClampMax);
         });

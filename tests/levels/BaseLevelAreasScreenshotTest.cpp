@@ -18,7 +18,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
-#include "support/EngineTest.h"
+#include "support/BaseLevelTest.h"
 #include "support/OffscreenGl.h"
 
 using engine::GameObject;
@@ -29,34 +29,18 @@ using engine::Vec3;
 namespace {
 
 // The collect, sell and cage areas rendered offscreen, kept under build/screenshots/.
-class BaseAreaShots : public engine::test::EngineTest {
+class BaseAreaShots : public BaseLevelTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Unload();
+        BaseLevelTest::SetUp();
         ASSERT_TRUE(gl.Open(runtime()));
-        om::GameStartup::RegisterScenes(runtime());
     }
     void TearDown() override {
         gl.Close();
-        EngineTest::TearDown();
-        Unload();
+        BaseLevelTest::TearDown();
     }
-    static void Unload() {
-        vantro::GlobalData::Unload();
-        GameSettings::Unload();
-        vantro::MoneyKit::MoneySettings::Unload();
-        vantro::SceneTransitionKit::TransitionSettings::Unload();
-        vantro::GameToolkit::ChronometerSettingsData::Unload();
-        DataAssets::UnloadAll();
-    }
-    GameData& data() { return *vantro::GlobalData::GameData(); }
     void Load() {
-        ASSERT_TRUE(runtime().Scenes().LoadScene("BaseLevel_1"));
-        StepFrames(2);
-        player = runtime().Scenes().FindWithTag("Player");
-        ASSERT_NE(player, nullptr);
-        StepSeconds(0.5);
+        BaseLevelTest::Load();
         // A tap gets past the start panel, as a player would.
         auto& in = runtime().GetOrAddSystem<engine::InputSystem>();
         in.PushMouseButton(engine::MouseButton::Left, true, Vec2(270.f, 700.f));
@@ -64,22 +48,12 @@ protected:
         in.PushMouseButton(engine::MouseButton::Left, false, Vec2(270.f, 700.f));
         StepSeconds(0.5);
     }
-    Transform* Spot(const std::string& name) {
-        GameObject* planet = runtime().Scenes().FindByName("Planet");
-        return planet ? planet->transform()->Find("Spots/Spot_" + name) : nullptr;
-    }
     // A point on the ground `distance` from `at`, toward the top of the planet.
     static Vec3 Near(const Vec3& at, float distance) {
         const Vec3 up = glm::normalize(at);
         Vec3 toTop = engine::math::Up - up * glm::dot(engine::math::Up, up);
         toTop = glm::dot(toTop, toTop) > 1e-6f ? glm::normalize(toTop) : engine::math::Forward;
         return glm::normalize(at + toTop * distance) * BaseLevelScene::kPlanetRadius;
-    }
-    void Stick(Vec2 v) {
-        auto& in = runtime().GetOrAddSystem<engine::InputSystem>();
-        in.PushGamepadConnected(true);
-        in.PushGamepadAxis(engine::GamepadAxis::LeftX, v.x);
-        in.PushGamepadAxis(engine::GamepadAxis::LeftY, v.y);
     }
     void WalkToward(const Vec3& target, double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
@@ -110,7 +84,6 @@ protected:
     }
 
     engine::test::OffscreenGl gl;
-    GameObject* player = nullptr;
 };
 
 TEST_F(BaseAreaShots, TallStackAtTheCollectArea) {

@@ -33,7 +33,7 @@
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/HapticsBackend.h"
 #include "platform/ui/Text.h"
-#include "support/EngineTest.h"
+#include "support/BaseLevelTest.h"
 #include "ui/PlayerUpgradePanelManager.h"
 #include "ui/PlayerWeaponPanelManager.h"
 
@@ -73,53 +73,16 @@ void operator delete(void* p, const std::nothrow_t&) noexcept {
 
 namespace {
 
-// The real base scene, a record set up per test, and a player walked about
-// with the gamepad stick of the floating joystick.
-class BaseAreas : public engine::test::EngineTest {
+// The base scene's areas, with a record set up per test and walks to a point.
+class BaseAreas : public BaseLevelTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Unload();
-        om::GameStartup::RegisterScenes(runtime());
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Unload();
-    }
-    static void Unload() {
-        vantro::GlobalData::Unload();
-        GameSettings::Unload();
-        vantro::MoneyKit::MoneySettings::Unload();
-        vantro::SceneTransitionKit::TransitionSettings::Unload();
-        vantro::GameToolkit::ChronometerSettingsData::Unload();
-        DataAssets::UnloadAll();
-    }
-    GameData& data() { return *vantro::GlobalData::GameData(); }
     void SetWorkers(int n) { data().GameDataWorkersSettings[0].NumberOfWorkersRescued = n; }
-
-    void Load() {
-        ASSERT_TRUE(runtime().Scenes().LoadScene("BaseLevel_1"));
-        StepFrames(2);
-        player = runtime().Scenes().FindWithTag("Player");
-        ASSERT_NE(player, nullptr);
-        StepSeconds(0.5);  // settle onto the ground
-    }
-    Transform* Spot(const std::string& name) {
-        GameObject* planet = runtime().Scenes().FindByName("Planet");
-        return planet ? planet->transform()->Find("Spots/Spot_" + name) : nullptr;
-    }
     template <typename T>
     T* Area(const std::string& spot) {
         Transform* s = Spot(spot);
         return s ? s->gameObject()->GetComponentInChildren<T>(true) : nullptr;
     }
 
-    void Stick(Vec2 v) {
-        auto& in = runtime().GetOrAddSystem<engine::InputSystem>();
-        in.PushGamepadConnected(true);
-        in.PushGamepadAxis(engine::GamepadAxis::LeftX, v.x);
-        in.PushGamepadAxis(engine::GamepadAxis::LeftY, v.y);
-    }
     // Distance along the ground from the player to a point.
     float GroundDistance(const Vec3& target) const {
         const Vec3 p = player->transform()->position();
@@ -174,8 +137,6 @@ protected:
         EventManager::OnSetPieceCountUIs.Raise();
         EventManager::OnSetPiecesOnTheCollectArea.Raise();
     }
-
-    GameObject* player = nullptr;
 };
 
 TEST_F(BaseAreas, CollectTakesTheWholeStoreAndTheSellAreaPaysItAtTheIncomeValue) {
@@ -419,7 +380,7 @@ TEST_F(BaseAreas, ARescueIsSavedByCageAndAddsAWorkerAtTheNextStart) {
 
     // Saved and loaded again: the freed cage stays empty and the worker mines.
     ASSERT_TRUE(SaveManager::SaveData(data()));
-    Unload();
+    UnloadConfiguration();
     SaveManager::LoadData(data());
     Load();
     cages.clear();

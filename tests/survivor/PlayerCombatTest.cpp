@@ -64,7 +64,7 @@ TEST_F(SurvivorRunTest, ShotsFollowTheSelectedWeapon) {
     };
     for (Case c : {Case{WeaponType::STAR_BLASTER}, Case{WeaponType::NEBULA_CANNON}}) {
         SCOPED_TRACE(EnumName(c.weapon));
-        Unload();
+        UnloadConfiguration();
         data().PlayerActiveWeapon = c.weapon;
         // The authored row of the weapon's current level.
         int level = 1;

@@ -44,7 +44,7 @@ TEST_F(RunEndTest, EachEndReturnsToTheBaseWithTheReturnRecord) {
                        {How::ReturnArea, PlayerReturnType::JUST_RETURN, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.how));
-        Unload();
+        UnloadConfiguration();
         SetIncremental(PlayerIncrementalType::FUEL, 4.f);
         SetIncremental(PlayerIncrementalType::ARMOR, 10.f);
         data().levelValue = 3;

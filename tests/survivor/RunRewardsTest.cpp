@@ -122,7 +122,7 @@ TEST_F(SurvivorRunTest, TheHighScoreMarkerShowsOnlyAbove25Metres) {
         {25.f, false, ""}, {25.1f, true, "High Score 25.1m"}, {130.04f, true, "High Score 130m"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.best);
-        Unload();
+        UnloadConfiguration();
         data().highScore = c.best;
         OpenLevel();
         auto* marker = engine::GameObject::FindObjectOfType<HighScoreController>(true);

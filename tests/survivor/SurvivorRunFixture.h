@@ -19,7 +19,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/input/InputSystem.h"
-#include "support/EngineTest.h"
+#include "support/ConfiguredTest.h"
 #include "ui/TapToStartPanel.h"
 #include "survivor/EnemyBase.h"
 #include "survivor/IDamageable.h"
@@ -38,27 +38,14 @@ public:
     }
 };
 
-class SurvivorRunTest : public engine::test::EngineTest {
+class SurvivorRunTest : public engine::test::ConfiguredTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Unload();
+        ConfiguredTest::SetUp();
         auto& scenes = runtime().Scenes();
         scenes.Register("SurvivorLevel_1", [](engine::Scene& s) { SurvivorLevelScene::Build(s, 1, false); });
         CoreScenes::Register(scenes);
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Unload();
-    }
-    static void Unload() {
-        vantro::GlobalData::Unload();
-        GameSettings::Unload();
-        vantro::SceneTransitionKit::TransitionSettings::Unload();
-        DataAssets::UnloadAll();
-    }
-
-    GameData& data() { return *vantro::GlobalData::GameData(); }
     void SetIncremental(PlayerIncrementalType type, float value) {
         data().FindIncremental(type)->Value = value;
     }

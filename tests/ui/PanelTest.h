@@ -6,42 +6,22 @@
 #include <sstream>
 #include <string>
 
-#include "core/ChronometerSettingsData.h"
 #include "core/CoreScenes.h"
-#include "core/DataAssets.h"
-#include "core/GameSettings.h"
-#include "core/GlobalData.h"
 #include "core/Money.h"
-#include "core/MoneySettings.h"
-#include "core/TransitionSettings.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
-#include "support/EngineTest.h"
+#include "support/ConfiguredTest.h"
 
-class PanelTest : public engine::test::EngineTest {
+class PanelTest : public engine::test::ConfiguredTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        ConfiguredTest::SetUp();
         engine::Screen::Set(540, 960);
-        Unload();
         CoreScenes::Register(runtime().Scenes());
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Unload();
-    }
-    static void Unload() {
-        vantro::GlobalData::Unload();
-        GameSettings::Unload();
-        vantro::MoneyKit::MoneySettings::Unload();
-        vantro::SceneTransitionKit::TransitionSettings::Unload();
-        vantro::GameToolkit::ChronometerSettingsData::Unload();
-        DataAssets::UnloadAll();
-    }
-    GameData& data() { return *vantro::GlobalData::GameData(); }
     static void SetMoney(float m) { vantro::MoneyKit::Money::SetMoney(m, "test"); }
     static float Money() { return vantro::MoneyKit::Money::GetMoney(); }
 
@@ -56,13 +36,5 @@ protected:
         StepFrames(1);
         input.PushTouchUp(0, at);
         StepFrames(1);
-    }
-
-    std::filesystem::path SaveFile() const { return dataDir.path() / "GameData.txt"; }
-    static std::string ReadText(const std::filesystem::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
     }
 };

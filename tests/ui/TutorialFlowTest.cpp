@@ -18,14 +18,6 @@ using T = TutorialInfoType;
 
 class TutorialFlowTest : public CoreTest {
 protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        TutorialSettings::Unload();
-    }
-    void TearDown() override {
-        TutorialSettings::Unload();
-        CoreTest::TearDown();
-    }
     void Tap() {
         auto& input = engine::InputSystem::Current();
         input.PushMouseButton(engine::MouseButton::Left, true, {270.f, 480.f});

@@ -20,14 +20,6 @@ using T = TutorialInfoType;
 
 class TutorialTest : public CoreTest {
 protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        TutorialSettings::Unload();
-    }
-    void TearDown() override {
-        TutorialSettings::Unload();
-        CoreTest::TearDown();
-    }
     void Complete(LevelType level, T type, bool done = true) {
         ASSERT_NE(data().FindTutorial(level, type), nullptr);
         data().FindTutorial(level, type)->IsMissionComplete = done;

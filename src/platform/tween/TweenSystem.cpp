@@ -1423,28 +1423,7 @@ void TweenSystem::Recycle(std::uint32_t i) {
 }
 
 int TweenSystem::KillTargetsQuietly(std::span<Object* const> targets) {
-    if (targets.empty()) return 0;
-    Busy busy(*this);
-    int count = 0;
-    auto visit = [&](std::vector<Entry>& list) {
-        const std::size_t n = list.size();
-        for (std::size_t k = 0; k < n; ++k) {
-            const Entry e = list[k];
-            Hot& h = HotAt(e.index);
-            if (h.ticket != e.ticket || (h.flags & kNested)) continue;
-            const Object* target = ColdAt(e.index).target;
-            if (!target) continue;
-            for (Object* t : targets)
-                if (t == target) {
-                    KillNow(e.index, false);
-                    ++count;
-                    break;
-                }
-        }
-    };
-    for (auto& l : lists_) visit(l);
-    visit(pending_);
-    return count;
+    return KillTargets(std::span<const Object* const>(targets.data(), targets.size()), KillMode::Quiet);
 }
 
 int TweenSystem::ForEachTop(Op op, const Object* target, const int* intId, const std::string_view* stringId) {
@@ -1491,6 +1470,10 @@ int TweenSystem::ForEachTop(Op op, const Object* target, const int* intId, const
 }
 
 int TweenSystem::KillTargetsIn(std::span<const Object* const> targets, bool complete) {
+    return KillTargets(targets, complete ? KillMode::Complete : KillMode::Kill);
+}
+
+int TweenSystem::KillTargets(std::span<const Object* const> targets, KillMode mode) {
     if (targets.empty()) return 0;
     Busy busy(*this);
     int count = 0;
@@ -1498,18 +1481,24 @@ int TweenSystem::KillTargetsIn(std::span<const Object* const> targets, bool comp
         const std::size_t n = list.size();
         for (std::size_t k = 0; k < n; ++k) {
             const Entry e = list[k];
-            if (HotAt(e.index).ticket != e.ticket) continue;
-            const Object* t = ColdAt(e.index).target;
-            if (!t) continue;
+            const Hot& h = HotAt(e.index);
+            if (h.ticket != e.ticket) continue;
+            // Quiet leaves nested records to their sequence.
+            if (mode == KillMode::Quiet && (h.flags & kNested)) continue;
+            const Object* target = ColdAt(e.index).target;
+            if (!target) continue;
             bool match = false;
-            for (const Object* o : targets)
-                if (o == t) {
+            for (const Object* t : targets)
+                if (t == target) {
                     match = true;
                     break;
                 }
             if (!match) continue;
             ++count;
-            Kill(e.index, complete);
+            if (mode == KillMode::Quiet)
+                KillNow(e.index, false);
+            else
+                Kill(e.index, mode == KillMode::Complete);
         }
     };
     for (auto& l : lists_) visit(l);

@@ -246,6 +246,10 @@ public:
     int KillTargetsQuietly(std::span<Object* const> targets);
     // Kills the top-level records whose target is one of `targets` (compared by address only).
     int KillTargetsIn(std::span<const Object* const> targets, bool complete);
+    // The one walk behind both: Quiet kills at once without callbacks and leaves
+    // nested records to their sequence; Kill and Complete go through Kill().
+    enum class KillMode { Quiet, Kill, Complete };
+    int KillTargets(std::span<const Object* const> targets, KillMode mode);
 
     double Span(std::uint32_t i);  // delay + loops * duration as placed in a sequence
     int CompletedLoopsOf(std::uint32_t i);

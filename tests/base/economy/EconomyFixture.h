@@ -8,43 +8,23 @@
 #include "app/GameStartup.h"
 #include "base/player/JoystickMovement.h"
 #include "base/economy/MineAreaManager.h"
-#include "core/ChronometerSettingsData.h"
-#include "core/DataAssets.h"
 #include "core/GameData.h"
-#include "core/GameSettings.h"
-#include "core/GlobalData.h"
 #include "core/MiningAreaData.h"
 #include "core/Money.h"
-#include "core/MoneySettings.h"
-#include "core/TransitionSettings.h"
 #include "levels/BaseLevelScene.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
-#include "support/EngineTest.h"
+#include "support/ConfiguredTest.h"
 
-class EconomyTest : public engine::test::EngineTest {
+class EconomyTest : public engine::test::ConfiguredTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Unload();
+        ConfiguredTest::SetUp();
         om::GameStartup::RegisterScenes(runtime());
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Unload();
-    }
-    static void Unload() {
-        vantro::GlobalData::Unload();
-        GameSettings::Unload();
-        vantro::MoneyKit::MoneySettings::Unload();
-        vantro::SceneTransitionKit::TransitionSettings::Unload();
-        vantro::GameToolkit::ChronometerSettingsData::Unload();
-        DataAssets::UnloadAll();
-    }
 
-    GameData& data() { return *vantro::GlobalData::GameData(); }
     GameDataMineSettings& mine(PlanetType p = PlanetType::PLANET_1) { return *data().FindMineSettings(p); }
     MiningAreaControl& control(MiningAreaType area, PlanetType p = PlanetType::PLANET_1) {
         for (auto& c : mine(p).MiningAreaControls)

@@ -88,7 +88,7 @@ TEST_F(EconomyTest, OfflineGainCoversTheTimeAwayCappedAndSafeAgainstBadStamps) {
     };
     for (const OfflineCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Unload();
+        UnloadConfiguration();
         SetWorkers(1);
         errors.clear();
         data().LastExitTime = c.stamp ? std::string(c.stamp) : StampSecondsAgo(c.secondsAway);

@@ -73,7 +73,7 @@ TEST_F(PayIn, PartialPaymentSurvivesLeavingSavingAndReloading) {
     manager->WhenLevelTransition();
     EventManager::OnSaveLockedMiningAreaPaidCost.Raise();
     ASSERT_TRUE(SaveManager::SaveData(data()));
-    Unload();
+    UnloadConfiguration();
     SaveManager::LoadData(data());
     EXPECT_NEAR(control(MiningAreaType::AREA_2).CurrentPaidValue, paid, 1e-3f);
     EXPECT_NEAR(EconomyLedger::Total(data()), total, 1e-3);

@@ -13,33 +13,28 @@
 #include "platform/input/InputSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
-#include "support/EngineTest.h"
+#include "support/BaseLevelTest.h"
 
 using engine::Key;
 using engine::Vec3;
 
 namespace {
 
-class GreatCircleWalk : public engine::test::EngineTest {
+class GreatCircleWalk : public BaseLevelTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        om::GameStartup::RegisterScenes(runtime());
-        ASSERT_TRUE(runtime().Scenes().LoadScene("BaseLevel_1"));
-        StepFrames(2);
-        player = runtime().Scenes().FindWithTag("Player");
-        ASSERT_NE(player, nullptr);
+        BaseLevelTest::SetUp();
+        Load(1.0);
+        if (HasFatalFailure()) return;
         engine::GameObject* camObj = runtime().Scenes().FindWithTag("MainCamera");
         ASSERT_NE(camObj, nullptr);
         camera = camObj->GetComponent<engine::Camera>();
         ASSERT_NE(camera, nullptr);
-        StepSeconds(1.0);
     }
     void Hold(Key k, bool down) { runtime().GetOrAddSystem<engine::InputSystem>().PushKey(k, down); }
     Vec3 Pos() const { return player->transform()->position(); }
     engine::Vec2 OnScreen() const { return engine::Vec2(camera->WorldToScreenPoint(Pos())); }
 
-    engine::GameObject* player = nullptr;
     engine::Camera* camera = nullptr;
 };
 

@@ -17,7 +17,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/FloatingJoystick.h"
-#include "support/EngineTest.h"
+#include "support/BaseLevelTest.h"
 
 using engine::GameObject;
 using engine::Key;
@@ -28,20 +28,16 @@ namespace {
 
 // The real first planet, driven like a player would with the keyboard axes
 // of the floating joystick.
-class PlanetWalk : public engine::test::EngineTest {
+class PlanetWalk : public BaseLevelTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        om::GameStartup::RegisterScenes(runtime());
-        ASSERT_TRUE(runtime().Scenes().LoadScene("BaseLevel_1"));
-        StepFrames(2);
-        player = runtime().Scenes().FindWithTag("Player");
-        ASSERT_NE(player, nullptr);
+        BaseLevelTest::SetUp();
+        Load(1.0);
+        if (HasFatalFailure()) return;
         move = player->GetComponent<JoystickMovement>();
         rb = player->GetComponent<engine::Rigidbody>();
         ASSERT_NE(move, nullptr);
         ASSERT_NE(rb, nullptr);
-        StepSeconds(1.0);  // settle onto the ground
     }
     void Hold(Key k, bool down) { runtime().GetOrAddSystem<engine::InputSystem>().PushKey(k, down); }
 
@@ -67,7 +63,6 @@ protected:
         }
     }
 
-    GameObject* player = nullptr;
     JoystickMovement* move = nullptr;
     engine::Rigidbody* rb = nullptr;
 };
