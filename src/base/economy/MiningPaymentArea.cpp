@@ -96,14 +96,23 @@ void MiningPaymentArea::SetMoneyValues() {
     // What this payment took, applied to the wallet as it is now.
     const float taken = currentValue - paidAtStart_;
     const float wallet = Money::GetMoney() - taken;
-    // (float steps may leave a whole amount a hair below itself: snap it back)
-    const float whole = std::floor(std::max(wallet, 0.f) + 1e-3f);
-    // The wallet holds whole money; the cut-off fraction stays paid in, up to the price.
-    const float fraction = std::max(std::max(wallet, 0.f) - whole, 0.f);
-    if (fraction > 0.f && currentValue < static_cast<float>(cost)) {
-        currentValue = std::min(currentValue + fraction, static_cast<float>(cost));
-        if (cost > 0) SetGauge(currentValue / static_cast<float>(cost));
-        SetCostTextValue();
+    // Float steps may leave a whole amount a few ulps below itself (about 0.001
+    // per ulp at ten thousand): snap it back rather than cut a whole unit off.
+    const float held = std::max(wallet, 0.f);
+    const float snap = std::max(1e-3f, held * 4e-7f);
+    float whole = std::floor(held + snap);
+    // The wallet holds whole money; the cut-off fraction stays paid in, up to the
+    // price, and what the pad cannot take stays in the wallet.
+    const float fraction = std::max(held - whole, 0.f);
+    if (fraction > 0.f) {
+        const float room = std::max(static_cast<float>(cost) - currentValue, 0.f);
+        const float placed = std::min(fraction, room);
+        if (placed > 0.f) {
+            currentValue += placed;
+            if (cost > 0) SetGauge(currentValue / static_cast<float>(cost));
+            SetCostTextValue();
+        }
+        whole += fraction - placed;
     }
     paidAtStart_ = currentValue;
     walletAtStart_ = whole;

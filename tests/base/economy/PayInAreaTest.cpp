@@ -93,6 +93,28 @@ TEST_F(PayIn, PartialPaymentSurvivesLeavingSavingAndReloading) {
     EXPECT_EQ(manager->MiningGainMultiplier(), 1 + 1 + 2);
 }
 
+// A full payment from a wallet with a fraction, or one large enough that float
+// steps leave it a few ulps off a whole amount: the pad takes its price and the
+// rest stays in the wallet to the cent.
+TEST_F(PayIn, FullPaymentKeepsEveryCentOfTheWallet) {
+    for (const float wallet : {1000.5f, 9361.f, 12345.75f}) {
+        SCOPED_TRACE(wallet);
+        UnloadConfiguration();  // a fresh record from the shipped defaults
+        SetWorkers(1);
+        data().money = wallet;
+        Load();
+        const float price = AreaCost(MiningAreaType::AREA_2);
+        const double total = Ledger();
+        auto* pad = Unlock(MiningAreaType::AREA_2);
+        ASSERT_NE(pad, nullptr);
+        PutPlayerAt(pad->transform());
+        StepSeconds(1.0 + pad->transactionDuration + 0.2);
+        ASSERT_TRUE(AreaOpen(MiningAreaType::AREA_2));
+        EXPECT_NEAR(data().money, wallet - price, 0.01f);
+        EXPECT_NEAR(Ledger(), total, 0.01);
+    }
+}
+
 // Not enough money: the gauge stops where the money ran out; nothing is created.
 TEST_F(PayIn, ShortWalletPaysWhatItHasAndKeepsTheRest) {
     SetWorkers(1);
