@@ -404,7 +404,7 @@ void BuildMeteorCounter(const BaseLevelContext& ctx) {
     Transform* root = ctx.hud.canvas->transform();
     auto* bar = UiFactory::CreatePanel("MeteorBar", root, Color(0.06f, 0.08f, 0.2f, 0.7f));
     // Beside the money counter, level with it.
-    bar->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(250.f, 96.f), Vec2(230.f, -72.f));
+    bar->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(250.f, 96.f), Vec2(250.f, -72.f));
     auto* icon = UiFactory::CreateImage("MeteorIcon", bar->transform(),
                                         engine::IconSprites::Get(engine::Icon::Diamond), kPiece);
     icon->rectTransform()->Place(Vec2(0.5f), Vec2(64.f), Vec2(-75.f, 0.f));

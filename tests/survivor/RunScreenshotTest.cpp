@@ -56,6 +56,19 @@ protected:
         return go->AddComponent<ShownTarget>();
     }
 
+    // Mean colour of the upper third of the last frame (the sky and background layers).
+    engine::Vec3 SkyColour() const {
+        engine::Vec3 sum(0.f);
+        int n = 0;
+        for (int y = 0; y < gl.height / 3; y += 8)
+            for (int x = 0; x < gl.width; x += 8) {
+                const auto c = gl.At(x, y);
+                sum += engine::Vec3(c.r, c.g, c.b);
+                ++n;
+            }
+        return sum / static_cast<float>(std::max(n, 1));
+    }
+
     engine::test::OffscreenGl gl;
 };
 
@@ -110,3 +123,15 @@ TEST_F(RunShots, OutOfFuelBanner) {
 }
 
 }  // namespace
+
+// The second planet's run reads as another place at a glance: its own sky,
+// warmer than the first planet's blue.
+TEST_F(RunShots, SecondPlanetRunHasItsOwnLook) {
+    OpenLevel("SurvivorLevel_2");
+    StartRun();
+    StepSeconds(2.5);
+    Shoot("survivor_level_2_start.png");
+    EXPECT_GT(DistinctColours(), 15);
+    const engine::Vec3 sky = SkyColour();
+    EXPECT_GT(sky.x, sky.z) << "the sky reads blue, like the first planet's";
+}

@@ -44,6 +44,7 @@ protected:
         ConfiguredTest::SetUp();
         auto& scenes = runtime().Scenes();
         scenes.Register("SurvivorLevel_1", [](engine::Scene& s) { SurvivorLevelScene::Build(s, 1, false); });
+        scenes.Register("SurvivorLevel_2", [](engine::Scene& s) { SurvivorLevelScene::Build(s, 2, false); });
         CoreScenes::Register(scenes);
     }
     void SetIncremental(PlayerIncrementalType type, float value) {
@@ -51,8 +52,8 @@ protected:
     }
 
     // Opens the level and waits out the rise (2 s down-and-up, body live at 2.5 s).
-    void OpenLevel() {
-        ASSERT_TRUE(runtime().Scenes().LoadScene("SurvivorLevel_1"));
+    void OpenLevel(const char* scene = "SurvivorLevel_1") {
+        ASSERT_TRUE(runtime().Scenes().LoadScene(scene));
         StepFrames(2);
         player = engine::GameObject::FindObjectOfType<PlayerStateMachine>();
         ASSERT_NE(player, nullptr);

@@ -33,7 +33,7 @@ BaseLevelHud BaseLevelHud::Build() {
     // already ends with one.
     engine::Image* bar = UiFactory::CreatePanel("MoneyBar", root, Color(0.08f, 0.10f, 0.22f, 1.f));
     engine::RectTransform::Of(bar->gameObject())
-        ->Place(Vec2(0.5f, 1.f), Vec2(420.f, 120.f), Vec2(-130.f, -60.f));
+        ->Place(Vec2(0.5f, 1.f), Vec2(420.f, 120.f), Vec2(-100.f, -60.f));
     engine::Image* coin =
         UiFactory::CreateImage("Coin", bar->transform(), engine::ShapeSprites::Get(engine::Shape::Circle),
                                Color(1.f, 0.80f, 0.22f, 1.f));

@@ -76,7 +76,9 @@ GameObject* BuildPointer(engine::Transform* target, float height) {
 void BuildHintPanel(engine::Transform* root, TutorialInfoManager* hints, LevelType levelType,
                     const TutorialSettings& settings) {
     engine::Image* bg = UiFactory::CreatePanel("TutorialInfoPanel", root, Color(0.07f, 0.09f, 0.22f, 1.f));
-    RectTransform::Of(bg->gameObject())->Place(Vec2(0.5f, 1.f), Vec2(940.f, 150.f), Vec2(0.f, -250.f));
+    // Below the run counters and the settings gear on a survivor level, below the money on a base.
+    const float top = levelType == LevelType::SURVIVOR ? -410.f : -250.f;
+    RectTransform::Of(bg->gameObject())->Place(Vec2(0.5f, 1.f), Vec2(940.f, 150.f), Vec2(0.f, top));
     engine::Image* icon =
         UiFactory::CreateImage("Icon", bg->transform(), engine::IconSprites::Get(engine::Icon::ArrowUp),
                                Color(1.f, 0.80f, 0.18f, 1.f));
