@@ -120,21 +120,21 @@ BaseLevelRocket BaseLevelRocket::Build(engine::Transform* planet, engine::Transf
     r.body = body->transform();
     flight->rocketMainPartTransform.Reset(r.body);
 
-    struct PartSpec {
+    struct PartLook {
         RocketPartType type;
         const char* name;
         PartBuilder build;
     };
-    const PartSpec specs[] = {{RocketPartType::UnderPart, "UnderPart", &UnderPart},
+    const PartLook looks[] = {{RocketPartType::UnderPart, "UnderPart", &UnderPart},
                               {RocketPartType::Wings, "Wings", &Wings},
                               {RocketPartType::UpperPart, "UpperPart", &UpperPart}};
-    for (const PartSpec& spec : specs) {
+    for (const PartLook& look : looks) {
         RocketPartReferences refs;
-        refs.RocketPartType = spec.type;
-        GameObject* part = GameObject::Create(spec.name, r.body);
-        spec.build(part->transform(), false);
-        GameObject* fade = GameObject::Create(std::string(spec.name) + "_Fade", r.body);
-        spec.build(fade->transform(), true);
+        refs.RocketPartType = look.type;
+        GameObject* part = GameObject::Create(look.name, r.body);
+        look.build(part->transform(), false);
+        GameObject* fade = GameObject::Create(std::string(look.name) + "_Fade", r.body);
+        look.build(fade->transform(), true);
         part->SetActive(false);  // shown once won and revealed
         refs.RocketPart.Reset(part);
         refs.RocketFadePart.Reset(fade);
