@@ -5,7 +5,7 @@
 #include "core/POOL.h"
 #include "platform/camera/Camera.h"
 #include "platform/log/Log.h"
-#include "platform/math/Random.h"
+#include "platform/scene/Random.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"

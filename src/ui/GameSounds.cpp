@@ -12,7 +12,7 @@
 #include "platform/audio/Synth.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Config.h"
-#include "platform/time/Time.h"
+#include "platform/scene/Time.h"
 
 namespace {
 

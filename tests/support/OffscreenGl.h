@@ -12,7 +12,7 @@
 #include "platform/render/GlBackend.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Screen.h"
+#include "platform/display/Screen.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Window.h"
 #include "platform/scene/Runtime.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/log/Log.h"
-#include "platform/render/Screen.h"
+#include "platform/display/Screen.h"
 
 namespace engine {
 

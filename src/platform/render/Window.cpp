@@ -5,7 +5,7 @@
 #include <SDL.h>
 
 #include "platform/log/Log.h"
-#include "platform/render/Screen.h"
+#include "platform/display/Screen.h"
 #include "platform/render/SurfaceSize.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/render/Screen.h"
+#include "platform/display/Screen.h"
 #include "support/EngineTest.h"
 
 namespace engine {

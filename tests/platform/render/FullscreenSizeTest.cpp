@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/render/Screen.h"
+#include "platform/display/Screen.h"
 #include "platform/render/SurfaceSize.h"
 #include "platform/render/Window.h"
 
