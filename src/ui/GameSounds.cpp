@@ -1,8 +1,7 @@
 #include "ui/GameSounds.h"
 
-#include <SDL.h>
-
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 

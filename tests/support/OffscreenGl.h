@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/GlBackend.h"
+#include "platform/sdl_gl/GlBackend.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/display/Screen.h"
 #include "platform/render/Screenshot.h"
-#include "platform/render/Window.h"
+#include "platform/sdl_gl/Window.h"
 #include "platform/scene/Runtime.h"
 
 namespace engine::test {

@@ -1,4 +1,4 @@
-#include "platform/input/SdlInput.h"
+#include "platform/sdl_gl/SdlInput.h"
 
 #include <gtest/gtest.h>
 

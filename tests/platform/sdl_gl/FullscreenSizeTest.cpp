@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/display/Screen.h"
-#include "platform/render/SurfaceSize.h"
-#include "platform/render/Window.h"
+#include "platform/sdl_gl/SurfaceSize.h"
+#include "platform/sdl_gl/Window.h"
 
 namespace engine {
 namespace {
