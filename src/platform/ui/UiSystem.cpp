@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/camera/Camera.h"
-#include "platform/camera/Frustum.h"
+#include "platform/math/Frustum.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Assert.h"
 #include "platform/display/Screen.h"
