@@ -83,6 +83,8 @@ std::shared_ptr<engine::Material> Unlit(const Color& c) {
 void AddCanvas(EnemyStateMachine& e, GameObject* root) {
     engine::Canvas* canvas =
         engine::UiFactory::CreateCanvas("Canvas", 0, engine::CanvasRenderMode::WorldSpace);
+    // Bars, fills, ring and icon all shown at once stay well inside this.
+    canvas->ReserveDrawList(128, 256, 16);
     GameObject* go = canvas->gameObject();
     go->transform()->SetParent(root->transform(), false);
     go->transform()->SetLocalPosition(Vec3(0.f, 0.95f, -0.3f));

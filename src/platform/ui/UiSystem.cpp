@@ -79,6 +79,8 @@ void UiSystem::Build(bool draw) {
     // list is not rebuilt (a sphere about it, twice its rectangle's reach).
     const Camera* cam = draw ? Camera::main() : nullptr;
     const Frustum view = cam ? Frustum::FromMatrix(cam->viewProjectionMatrix()) : Frustum();
+    // How many world canvases are in view changes as the camera moves.
+    if (draw && frame_) frame_->world.reserve(canvases_.size());
     for (Canvas* c : canvases_) {
         if (!c->IsActiveAndEnabled() || !c->isRootCanvas()) continue;
         RectTransform* rt = c->rectTransform();
