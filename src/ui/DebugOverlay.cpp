@@ -13,6 +13,7 @@
 #include "core/Money.h"
 #include "core/SaveManager.h"
 #include "platform/camera/Camera.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
@@ -105,7 +106,7 @@ void DebugOverlay::SetShown(bool shown) {
 }
 
 void DebugOverlay::Update() {
-    if (engine::InputSystem::Current().GetKeyDown(engine::Key::F3)) SetShown(!shown_);
+    if (engine::Input::GetKeyDown(engine::Key::F3)) SetShown(!shown_);
     // Sampled even while hidden, so the figures are right the moment it opens.
     frameMs_[static_cast<size_t>(head_)] = engine::Time::unscaledDeltaTime() * 1000.f;
     head_ = (head_ + 1) % kGraphBars;

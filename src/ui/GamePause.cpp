@@ -39,9 +39,8 @@ void GamePause::Awake() {
 }
 
 void GamePause::Update() {
-    engine::InputSystem& in = engine::InputSystem::Current();
-    const bool toggle =
-        in.GetKeyDown(engine::Key::Escape) || in.GetGamepadButtonDown(engine::GamepadButton::Start);
+    const bool toggle = engine::Input::GetKeyDown(engine::Key::Escape) ||
+                        engine::Input::GetGamepadButtonDown(engine::GamepadButton::Start);
     if (!toggle) return;
     if (!paused_)
         Pause();

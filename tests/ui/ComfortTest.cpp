@@ -49,9 +49,9 @@ protected:
         ASSERT_NE(GamePause::Instance(), nullptr);
     }
     void PressKey(engine::Key k) {
-        engine::InputSystem::Current().PushKey(k, true);
+        engine::InputSystem::Current()->PushKey(k, true);
         StepFrames(1);
-        engine::InputSystem::Current().PushKey(k, false);
+        engine::InputSystem::Current()->PushKey(k, false);
         StepFrames(1);
     }
     static engine::FloatingJoystick* Joystick() {
@@ -81,9 +81,9 @@ TEST_F(ComfortTest, PauseStopsGameTimeAndInputAndResumeRestoresBoth) {
         {"escape", [&] { PressKey(engine::Key::Escape); }, [&] { PressKey(engine::Key::Escape); }},
         {"gamepad start",
          [&] {
-             engine::InputSystem::Current().PushGamepadButton(engine::GamepadButton::Start, true);
+             engine::InputSystem::Current()->PushGamepadButton(engine::GamepadButton::Start, true);
              StepFrames(1);
-             engine::InputSystem::Current().PushGamepadButton(engine::GamepadButton::Start, false);
+             engine::InputSystem::Current()->PushGamepadButton(engine::GamepadButton::Start, false);
              StepFrames(1);
          },
          [&] {
@@ -109,9 +109,9 @@ TEST_F(ComfortTest, PauseStopsGameTimeAndInputAndResumeRestoresBoth) {
         EXPECT_EQ(engine::Time::timeScale(), 0.f);
         EXPECT_FALSE(stick->enabled()) << "the stick (finger and keys) steers nothing while paused";
         const double t0 = engine::Time::time();
-        engine::InputSystem::Current().PushKey(engine::Key::W, true);
+        engine::InputSystem::Current()->PushKey(engine::Key::W, true);
         StepSeconds(1.0);
-        engine::InputSystem::Current().PushKey(engine::Key::W, false);
+        engine::InputSystem::Current()->PushKey(engine::Key::W, false);
         EXPECT_EQ(engine::Time::time(), t0);
         w.resume();
         EXPECT_FALSE(GamePause::IsPaused());
