@@ -16,6 +16,7 @@
 #include "platform/ui/UiFactory.h"
 #include "ui/DebugOverlay.h"
 #include "ui/GamePause.h"
+#include "ui/RangeRing.h"
 #include "ui/SettingsPanel.h"
 
 using engine::Color;
@@ -67,12 +68,11 @@ void BuildDebugOverlay(LevelType levelType) {
     // Marks over the scene first, so the read-outs stay on top.
     engine::RectTransform* marks = UiFactory::CreateRect("WorldMarks", root->transform());
     marks->Stretch();
-    Image* ring =
-        UiFactory::CreateImage("RangeRing", marks->transform(),
-                               engine::ShapeSprites::Get(engine::Shape::Ring), Color(0.3f, 1.f, 0.9f, 0.8f));
-    ring->raycastTarget = false;
-    ring->rectTransform()->Place(Vec2(0.5f), Vec2(100.f));
-    overlay->rangeRing.Reset(ring->rectTransform());
+    engine::RectTransform* ringRect = UiFactory::CreateRect("RangeRing", marks->transform());
+    ringRect->Stretch();
+    auto* ring = ringRect->gameObject()->AddComponent<RangeRing>();
+    ring->color = Color(0.3f, 1.f, 0.9f, 0.85f);
+    overlay->rangeRing.Reset(ring);
     Image* mark = UiFactory::CreateImage("TargetMark", marks->transform(),
                                          engine::ShapeSprites::Get(engine::Shape::Cross),
                                          Color(1.f, 0.25f, 0.3f, 0.95f));
