@@ -6,7 +6,9 @@ if(OM_WERROR)
   target_compile_options(om_options INTERFACE -Werror)
 endif()
 if(OM_SANITIZE)
-  target_compile_options(om_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # -O1, as the sanitizers' own guides advise: several times faster than -O0
+  # under instrumentation, and the reports still point at the right lines.
+  target_compile_options(om_options INTERFACE -O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(om_options INTERFACE -fsanitize=address,undefined)
 endif()
 target_include_directories(om_options INTERFACE ${PROJECT_SOURCE_DIR}/src)

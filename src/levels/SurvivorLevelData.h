@@ -102,7 +102,7 @@ struct SurvivorLevelData {
     float spawnRateMultiplier = 1.f;
     // Pool sizes of the level's pooled objects.
     std::int32_t bulletPoolSize = 40;
-    std::int32_t starIconPoolSize = 60;
+    std::int32_t starIconPoolSize = 170;
     std::int32_t hitTextPoolSize = 30;
     std::int32_t awardIconPoolSize = 4;
 

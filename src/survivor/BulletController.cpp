@@ -39,7 +39,9 @@ void BulletController::MoveTowardsTarget() {
 
 void BulletController::MovementComplete() {
     isMovingBullet = false;
-    if (engine::Transform* t = target.Get())
+    // A target switched off during the flight (its spawner closed, back in its
+    // pool) is out of play: the shot hits nothing.
+    if (engine::Transform* t = target.Get(); t && t->gameObject()->activeInHierarchy())
         if (auto* damageable = t->gameObject()->GetComponent<IDamageable>()) damageable->GetDamage(damage);
     CacheObject();
 }

@@ -5,7 +5,6 @@
 #include "core/POOL.h"
 #include "platform/camera/Camera.h"
 #include "platform/log/Log.h"
-#include "platform/math/Random.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
@@ -32,7 +31,7 @@ engine::Camera* CollectibleController::MainCamera() {
 }
 
 Vec2 CollectibleController::RandomPos() {
-    return Vec2(engine::Random::Range(-range, range), engine::Random::Range(-range, range));
+    return Vec2(scatter_.Range(-range, range), scatter_.Range(-range, range));
 }
 
 engine::RectTransform* CollectibleController::Place(int poolId, engine::Transform* worldTransform) {

@@ -5,6 +5,7 @@
 // to AwardPartCount (2 s). Icons are pooled (pool ids GEM and ROCKET_PIECE).
 #include "core/MonoSingleton.h"
 #include "platform/math/Math.h"
+#include "platform/math/RandomSource.h"
 #include "platform/scene/GameObject.h"
 
 namespace engine {
@@ -32,4 +33,8 @@ private:
     engine::RectTransform* Place(int poolId, engine::Transform* worldTransform);
     engine::Vec2 AnchoredAt(engine::RectTransform* target, engine::RectTransform* icon);
     engine::Camera* MainCamera();
+
+    // The scatter is looks only: its own stream keeps the game's draws the same
+    // however many icons fly.
+    engine::RandomSource scatter_{0x5CA77E5u};
 };

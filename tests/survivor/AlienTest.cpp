@@ -7,8 +7,11 @@
 #include "core/GameData.h"
 #include "levels/SurvivorEnemyLayout.h"
 #include "levels/SurvivorLevelEnemies.h"
+#include "core/EventManager.h"
+#include "platform/log/Log.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/ui/Image.h"
+#include "survivor/BulletController.h"
 #include "survivor/EnemyAttackState.h"
 #include "survivor/EnemyChasingState.h"
 #include "survivor/EnemyFleeState.h"
@@ -110,6 +113,30 @@ TEST_F(AlienTest, KilledAlienPaysItsStarsAndIsReplacedAfter45Seconds) {
         EXPECT_FALSE(a->IsDied);
         EXPECT_FLOAT_EQ(a->_currentHealth, a->_maxHealth);
     }
+}
+
+TEST_F(AlienTest, ABulletWhoseTargetIsSwitchedOffInFlightHitsNothing) {
+    EnemySpawner* spawner = SpawnerOf(EnemyType::Alien_4_Melee);
+    StartRun();
+    StepSeconds(1.0);
+    EnemyStateMachine* e = Spawned<EnemyStateMachine>(spawner).front();
+    engine::GameObject* shot = EventManager::onTakePool.Raise(BulletController::kPoolId);
+    ASSERT_NE(shot, nullptr);
+    auto* bullet = shot->GetComponent<BulletController>();
+    ASSERT_NE(bullet, nullptr);
+    int warnings = 0;
+    engine::Log::SetSink([&warnings](engine::LogLevel level, std::string_view) {
+        if (level >= engine::LogLevel::Warning) ++warnings;
+    });
+    bullet->Initialize(e->transform(), e->_maxHealth + 1.f);
+    StepSeconds(bullet->travelTime * 0.5);
+    e->gameObject()->SetActive(false);
+    StepSeconds(bullet->travelTime + 0.5);
+    engine::Log::SetSink(nullptr);
+    EXPECT_FALSE(e->IsDied);
+    EXPECT_FLOAT_EQ(e->_currentHealth, e->_maxHealth);
+    EXPECT_FALSE(shot->activeSelf()) << "the bullet went back to its pool";
+    EXPECT_EQ(warnings, 0);
 }
 
 TEST_F(AlienTest, RangedAlienFiresOneShotPerAttackAnimation) {
