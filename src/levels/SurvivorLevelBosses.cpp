@@ -111,7 +111,7 @@ GameObject* BuildBossProjectile(int id) {
     rb->SetIsKinematic(true);
     rb->SetUseGravity(false);
     root->AddComponent<engine::SphereCollider>(0.45f)->SetIsTrigger(true);
-    ShotModel::Build(root->transform(), c, 0.3f, 0.7f, AlienLooks::Get().bossShot);
+    ShotModel::Build(root->transform(), c, 0.3f, 0.45f, AlienLooks::Get().bossShot);
     root->AddComponent<BossProjectileController>();
     return root;
 }

@@ -253,7 +253,7 @@ GameObject* SurvivorLevelEnemies::BuildProjectile(EnemyProjectileType type) {
     GameObject* root = GameObject::Create(std::string(EnumName(type)));
     auto* sphere = root->AddComponent<engine::SphereCollider>(0.3f);
     sphere->SetIsTrigger(true);
-    ShotModel::Build(root->transform(), kColors[i], 0.2f, 0.45f, AlienLooks::Get().alienShot);
+    ShotModel::Build(root->transform(), kColors[i], 0.2f, 0.3f, AlienLooks::Get().alienShot);
     root->AddComponent<EnemyProjectileController>();
     return root;
 }

@@ -36,7 +36,8 @@ GameObject* ShotModel::Build(engine::Transform* parent, const Color& color, floa
     auto coreMat = Unlit(color);
     GameObject* core = GameObject::Create("Core", spin->transform());
     core->AddComponent<engine::MeshRenderer>(
-        engine::Primitives::Icosphere({.subdivisions = 1, .radius = coreRadius}), coreMat);
+            engine::Primitives::Icosphere({.subdivisions = 1, .radius = coreRadius}), coreMat)
+        ->castShadows = false;
     // Spikes spread evenly over the sphere (a golden-angle spiral), so every count reads as a star.
     const int n = std::clamp(look.spikes, 0, 16);
     const auto spikeMat = Unlit(Color(glm::mix(Vec3(color), Vec3(1.f), 0.35f), 1.f));
@@ -49,11 +50,12 @@ GameObject* ShotModel::Build(engine::Transform* parent, const Color& color, floa
                                          CharacterBuilder::Cone(coreRadius * 0.45f, look.spikeLength, 5),
                                          spikeMat, dir * (coreRadius + look.spikeLength * 0.35f));
         p->transform()->SetLocalRotation(engine::math::FromToRotation(engine::math::Up, dir));
+        if (auto* r = p->GetComponent<engine::MeshRenderer>()) r->castShadows = false;
     }
     GameObject* halo = GameObject::Create("Halo", parent);
     auto* hr = halo->AddComponent<engine::MeshRenderer>(
         engine::Primitives::Icosphere({.subdivisions = 1, .radius = haloRadius, .flat = false}),
-        Unlit(Color(Vec3(color), 0.3f), engine::BlendMode::Additive));
+        Unlit(Color(Vec3(color), 0.2f), engine::BlendMode::Additive));
     hr->castShadows = false;
     return spin;
 }
