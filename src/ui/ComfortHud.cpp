@@ -48,12 +48,25 @@ engine::Toggle* SwitchRow(Transform* body, const std::string& name, const std::s
         Label(row->transform(), "Label", label, 46.f, Color(1.f), engine::TextAnchor::MiddleLeft);
     t->rectTransform()->Stretch();
     t->rectTransform()->SetOffsetMin(Vec2(40.f, 0.f));
-    t->rectTransform()->SetOffsetMax(Vec2(-160.f, 0.f));
+    t->rectTransform()->SetOffsetMax(Vec2(-200.f, 0.f));
     t->bestFit = true;
     t->minFontSize = 30.f;
     engine::Toggle* toggle = UiFactory::CreateToggle(name, row->transform(), false);
     toggle->rectTransform()->Place(Vec2(1.f, 0.5f), Vec2(96.f), Vec2(-80.f, 0.f));
     return toggle;
+}
+
+// The card's title keeps clear of the close button on its right (large text too).
+void FitTitle(engine::GameObject* panel) {
+    for (engine::Text* t : panel->GetComponentsInChildren<engine::Text>(true))
+        if (t->gameObject()->name() == "Title") {
+            t->fontSize = 68.f;
+            t->rectTransform()->SetOffsetMin(Vec2(180.f, 0.f));
+            t->rectTransform()->SetOffsetMax(Vec2(-180.f, 0.f));
+            t->bestFit = true;
+            t->minFontSize = 44.f;
+            return;
+        }
 }
 
 void BuildDebugOverlay(LevelType levelType) {
@@ -151,6 +164,7 @@ ComfortHud ComfortHud::Build(LevelType levelType) {
     });
     // The wallet pill of the shop cards has no place on the pause.
     if (Transform* w = pf.panel->transform()->Find("Wallet")) w->gameObject()->SetActive(false);
+    FitTitle(pf.panel);
     pause->pausePanel.Reset(pauseLayer->gameObject());
     pauseLayer->gameObject()->SetActive(false);
 
@@ -171,6 +185,7 @@ ComfortHud ComfortHud::Build(LevelType levelType) {
     settings->reducedMotionToggle.Reset(SwitchRow(sf.body, "ReducedMotionToggle", "REDUCED MOTION", -360.f));
     settings->largeTextToggle.Reset(SwitchRow(sf.body, "LargeTextToggle", "LARGE TEXT", -510.f));
     if (Transform* w = sf.panel->transform()->Find("Wallet")) w->gameObject()->SetActive(false);
+    FitTitle(sf.panel);
     pause->settingsPanel.Reset(settingsLayer->gameObject());
     settingsLayer->gameObject()->SetActive(false);
     out.settings = settings;
