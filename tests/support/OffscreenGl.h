@@ -14,10 +14,50 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/UiDrawList.h"
 #include "platform/render/Window.h"
 #include "platform/scene/Runtime.h"
 
 namespace engine::test {
+
+// The GL backend behind a gate: the scene is stepped headless (every frame is
+// still gathered and sorted) and only the frame a test reads is drawn. The
+// software rasteriser spent most of the screenshot suites' time drawing
+// frames nobody looked at.
+class ShotBackend : public RenderBackend {
+public:
+    explicit ShotBackend(std::unique_ptr<RenderBackend> gl) : gl_(std::move(gl)) {}
+    const char* name() const override { return gl_->name(); }
+    void Render(RenderFrame& frame) override {
+        last_ = &frame;
+        if (drawEveryFrame) {
+            gl_->Render(frame);
+            return;
+        }
+        // The UI lists are cleared at the end of the frame: keep this frame's.
+        ui_.screen.clear();
+        ui_.world.clear();
+        if (frame.ui) {
+            ui_.screen = frame.ui->screen;
+            ui_.world = frame.ui->world;
+        }
+    }
+    bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override {
+        if (!drawEveryFrame && last_) {
+            const UiFrame* live = last_->ui;
+            last_->ui = &ui_;
+            gl_->Render(*last_);
+            last_->ui = live;
+        }
+        return gl_->ReadPixels(rgba, width, height);
+    }
+    bool drawEveryFrame = false;
+
+private:
+    std::unique_ptr<RenderBackend> gl_;
+    RenderFrame* last_ = nullptr;  // the render system's own frame, alive until its next gather
+    UiFrame ui_;
+};
 
 class OffscreenGl {
 public:
@@ -35,8 +75,11 @@ public:
         ws.vsync = false;
         window_ = Window::Create(ws);
         if (!window_) return ::testing::AssertionFailure() << "no GL window on the offscreen driver";
-        backend_ = GlBackend::Create();
-        if (!backend_) return ::testing::AssertionFailure() << "no GL backend";
+        std::unique_ptr<RenderBackend> gl = GlBackend::Create();
+        if (!gl) return ::testing::AssertionFailure() << "no GL backend";
+        auto shot = std::make_unique<ShotBackend>(std::move(gl));
+        shot_ = shot.get();
+        backend_ = std::move(shot);
         if (attach) Attach();
         return ::testing::AssertionSuccess();
     }
@@ -47,12 +90,15 @@ public:
         if (runtime_)
             if (auto* r = runtime_->GetSystem<RenderSystem>()) r->SetBackend(nullptr);
         backend_.reset();
+        shot_ = nullptr;
         window_.reset();
         RenderSettings::Reset();
         Screen::Set(540, 960);
     }
 
-    // Reads the last frame (rows top to bottom).
+    // Draws every frame through GL, for a test that watches the backend itself.
+    void DrawEveryFrame() { shot_->drawEveryFrame = true; }
+    // Draws and reads the last frame (rows top to bottom).
     bool Read() { return runtime_->GetSystem<RenderSystem>()->backend().ReadPixels(pixels, width, height); }
     // Writes the last read frame to <build>/screenshots/<name>.
     bool Save(const std::string& name) const {
@@ -78,6 +124,7 @@ private:
     Runtime* runtime_ = nullptr;
     std::unique_ptr<Window> window_;
     std::unique_ptr<RenderBackend> backend_;
+    ShotBackend* shot_ = nullptr;
 };
 
 }  // namespace engine::test

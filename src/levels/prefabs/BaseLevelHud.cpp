@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "core/MoneyBarText.h"
+#include "levels/prefabs/PanelStyle.h"
 
 using engine::Color;
 using engine::UiFactory;
@@ -34,18 +35,7 @@ BaseLevelHud BaseLevelHud::Build() {
     engine::Image* bar = UiFactory::CreatePanel("MoneyBar", root, Color(0.08f, 0.10f, 0.22f, 1.f));
     engine::RectTransform::Of(bar->gameObject())
         ->Place(Vec2(0.5f, 1.f), Vec2(420.f, 120.f), Vec2(-100.f, -60.f));
-    engine::Image* coin =
-        UiFactory::CreateImage("Coin", bar->transform(), engine::ShapeSprites::Get(engine::Shape::Circle),
-                               Color(1.f, 0.80f, 0.22f, 1.f));
-    engine::RectTransform::Of(coin->gameObject())->Place(Vec2(0.f, 0.5f), Vec2(74.f, 74.f), Vec2(70.f, 0.f));
-    engine::Image* rim =
-        UiFactory::CreateImage("Rim", coin->transform(), engine::ShapeSprites::Get(engine::Shape::Ring),
-                               Color(0.80f, 0.52f, 0.08f, 1.f));
-    engine::RectTransform::Of(rim->gameObject())->Place(Vec2(0.5f), Vec2(60.f, 60.f));
-    engine::Image* mark =
-        UiFactory::CreateImage("Mark", coin->transform(), engine::IconSprites::Get(engine::Icon::Star),
-                               Color(0.86f, 0.56f, 0.10f, 1.f));
-    engine::RectTransform::Of(mark->gameObject())->Place(Vec2(0.5f), Vec2(36.f, 36.f));
+    om::levels::panel::CoinBadge(bar->transform(), Vec2(70.f, 0.f), 74.f);
     hud.moneyText = UiFactory::CreateText("MoneyText", bar->transform(), "0", 64.f, Color(1.f),
                                           engine::TextAnchor::MiddleCenter);
     auto* textRect = engine::RectTransform::Of(hud.moneyText->gameObject());

@@ -70,6 +70,21 @@ PriceButton BuildPriceButton(Transform* parent, const std::string& name, const C
     return out;
 }
 
+void CoinBadge(Transform* parent, Vec2 position, float size) {
+    Image* coin = UiFactory::CreateImage("Coin", parent, ShapeSprites::Get(Shape::Circle), Hex(0xffcc38));
+    coin->raycastTarget = false;
+    coin->rectTransform()->Place(Vec2(0.f, 0.5f), Vec2(size), position);
+    Image* rim =
+        UiFactory::CreateImage("Rim", coin->transform(), ShapeSprites::Get(Shape::Ring), Hex(0xcc8514));
+    rim->raycastTarget = false;
+    rim->rectTransform()->Place(Vec2(0.5f), Vec2(size * 0.81f));
+    Image* mark = UiFactory::CreateImage("Mark", coin->transform(),
+                                         engine::IconSprites::Get(engine::Icon::Star), Hex(0xdb8f1a));
+    mark->raycastTarget = false;
+    mark->preserveAspect = true;
+    mark->rectTransform()->Place(Vec2(0.5f), Vec2(size * 0.49f));
+}
+
 PanelFrame BuildPanelFrame(Transform* root, const std::string& name, const std::string& title,
                            const Color& headerColor, Vec2 size) {
     PanelFrame f;
@@ -113,13 +128,10 @@ PanelFrame BuildPanelFrame(Transform* root, const std::string& name, const std::
 
     // The balance, on a pill above the card: what the player can spend stays in sight.
     Image* wallet = UiFactory::CreatePanel("Wallet", p, Hex(0x101a3a, 0.92f));
-    wallet->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(400.f, 104.f), Vec2(0.f, 78.f), Vec2(0.5f));
+    // Where the HUD's own money bar sits (hidden while a panel is open), clear of the gem counter.
+    wallet->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(400.f, 104.f), Vec2(-100.f, 78.f), Vec2(0.5f));
     wallet->raycastTarget = false;
-    Image* coin = UiFactory::CreateImage("Coin", wallet->transform(),
-                                         engine::IconSprites::Get(engine::Icon::Money), Hex(0xffd43f));
-    coin->preserveAspect = true;
-    coin->raycastTarget = false;
-    coin->rectTransform()->Place(Vec2(0.f, 0.5f), Vec2(64.f), Vec2(62.f, 0.f));
+    CoinBadge(wallet->transform(), Vec2(62.f, 0.f), 64.f);
     Text* balance = Label(wallet->transform(), "Balance", "0", 56.f, Color(1.f));
     balance->bestFit = true;
     balance->minFontSize = 32.f;

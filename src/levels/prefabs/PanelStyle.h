@@ -27,6 +27,11 @@ engine::Text* Label(engine::Transform* parent, const std::string& name, const st
 void IconBadge(engine::Transform* parent, engine::Icon icon, const engine::Color& tint, engine::Vec2 position,
                float size);
 
+// The game's coin (gold disc, rim, star): the money bars' icon. It carries no
+// currency sign, since the balance text ends with one. Centred at `position`
+// from the parent's left middle.
+void CoinBadge(engine::Transform* parent, engine::Vec2 position, float size);
+
 struct PriceButton {
     engine::Button* button = nullptr;
     // Shrinks to fit as the numbers grow.
