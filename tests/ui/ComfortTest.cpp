@@ -32,6 +32,7 @@
 #include "ui/GameSounds.h"
 #include "ui/SettingsPanel.h"
 #include "survivor/BossPanelController.h"
+#include "survivor/GasPanelController.h"
 #include "ui/FailPanel.h"
 #include "ui/FeedbacksPanelManager.h"
 #include "ui/PlanetInfoPanelManager.h"
@@ -316,6 +317,12 @@ const PanelMotion kPanelMotions[] = {
          auto* b = Find<BossPanelController>();
          b->ActiveBossBar(BossType::Boss_Fire);
          return b->healthBar.Get()->transform();
+     }},
+    {"FuelPanelOnBoss", "SurvivorLevel_1",
+     [] {
+         auto* g = Find<GasPanelController>();
+         g->BossSequence();
+         return g->_gasPanel.Get();
      }},
     {"OutOfFuelBanner", "SurvivorLevel_1",
      [] {
