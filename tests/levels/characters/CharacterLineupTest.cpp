@@ -255,11 +255,13 @@ TEST_F(CharacterLineup, ThePlayersShotAndTheHostileShotsApart) {
         const Rgb c = At(s->transform()->position());
         EXPECT_GT(c.r + c.g + c.b, 200) << s->name();
     }
-    // The spikes stand out of the core: a spike's tip is drawn, beyond the core's radius.
-    std::vector<Transform*> spikes;
-    for (Transform* t : shots[1]->transform()->Find("Spin")->children())
-        if (t->gameObject()->name() == "Spike") spikes.push_back(t);
-    EXPECT_EQ(static_cast<int>(spikes.size()), AlienLooks::Get().alienShot.spikes);
+    // The spikes are one mesh of that many cones beside the core.
+    Transform* spikes = shots[1]->transform()->Find("Spin/Spikes");
+    ASSERT_NE(spikes, nullptr);
+    auto* mesh = spikes->gameObject()->GetComponent<MeshRenderer>()->mesh.get();
+    const auto* cone = CharacterBuilder::Cone(0.2f * 0.45f, AlienLooks::Get().alienShot.spikeLength, 5).get();
+    EXPECT_EQ(mesh->triangleCount(),
+              cone->triangleCount() * static_cast<size_t>(AlienLooks::Get().alienShot.spikes));
 }
 
 }  // namespace
