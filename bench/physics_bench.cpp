@@ -43,7 +43,7 @@
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
-#include "platform/time/Time.h"
+#include "platform/scene/Time.h"
 
 static_assert(sizeof(btScalar) == sizeof(float), "the game uses Bullet's single-precision build");
 

@@ -18,9 +18,9 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/System.h"
-#include "platform/time/CancellationTokenSource.h"
-#include "platform/time/RoutineSystem.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/CancellationTokenSource.h"
+#include "platform/scene/RoutineSystem.h"
+#include "platform/scene/Wait.h"
 #include "support/AllocCounter.h"
 
 using namespace engine;

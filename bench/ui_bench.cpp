@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Screen.h"
+#include "platform/display/Screen.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"

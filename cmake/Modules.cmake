@@ -65,20 +65,35 @@ function(om_module name)
   endif()
 endfunction()
 
-# om_tests(<target> DIR <dir> [DEPS ...] [GL])
-# One GoogleTest binary per test folder. GL tests run with the offscreen video
-# driver and without leak checks, because Mesa's own leaks cannot be suppressed.
+# om_tests(<target> DIR <dir> [DEPS ...] [GL | SHOTS])
+# One GoogleTest binary per test folder. GL tests link the SDL and GL backends
+# and run with the offscreen video driver and without leak checks, because
+# Mesa's own leaks cannot be suppressed. With SHOTS the folder's screenshot
+# tests (*ScreenshotTest.cpp, *ShotTest.cpp) go into <target>_shots, a GL
+# binary, so that <target> itself links neither SDL nor GL.
 function(om_tests name)
-  cmake_parse_arguments(T "GL" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "GL;SHOTS" "DIR" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/*.cpp)
-  if(NOT sources)
-    return()
+  if(T_SHOTS)
+    set(shots ${sources})
+    list(FILTER shots INCLUDE REGEX "(Screenshot|Shot)Test\\.cpp$")
+    list(FILTER sources EXCLUDE REGEX "(Screenshot|Shot)Test\\.cpp$")
+    if(shots)
+      om_test_binary(${name}_shots "${shots}" "${T_DEPS}" TRUE)
+    endif()
   endif()
+  if(sources)
+    om_test_binary(${name} "${sources}" "${T_DEPS}" ${T_GL})
+  endif()
+endfunction()
+
+function(om_test_binary name sources deps gl)
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE om_test_support ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE om_test_support ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
   om_use_pch(${name} test)
   set(env "OM_BUILD_DIR=${PROJECT_BINARY_DIR}")
-  if(T_GL)
+  if(gl)
+    target_link_libraries(${name} PRIVATE engine_sdl_gl)
     list(APPEND env "SDL_VIDEODRIVER=offscreen" "ASAN_OPTIONS=detect_leaks=0")
   endif()
   # The variables ride in front of the test command: gtest_discover_tests

@@ -13,7 +13,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/scene/Runtime.h"
-#include "platform/time/RoutineSystem.h"
+#include "platform/scene/RoutineSystem.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "support/AllocCounter.h"

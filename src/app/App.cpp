@@ -19,11 +19,13 @@
 #include "core/Haptic.h"
 #include "core/GlobalData.h"
 #include "core/SaveManager.h"
-#include "platform/input/GamepadRumble.h"
+#include "platform/sdl_gl/GamepadRumble.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/input/InputSystem.h"
-#include "platform/input/SdlInput.h"
+#include "platform/sdl_gl/SdlAudioOutput.h"
+#include "platform/sdl_gl/SdlInput.h"
 #include "platform/log/Log.h"
-#include "platform/render/Window.h"
+#include "platform/sdl_gl/Window.h"
 #include "platform/services/JsonLinesAnalyticsSink.h"
 #include "platform/scene/Runtime.h"
 #include "ui/DebugOverlay.h"
@@ -77,7 +79,9 @@ int RunApp(int argc, char** argv) {
     engine::RuntimeSettings settings;
     settings.seed = o.seed;
     engine::Runtime runtime(settings);
-    GameSounds::Start(o.headless || !o.screenshot.empty());  // dummy driver without a desktop
+    // The game's sound plays through SDL; headless runs take the dummy driver without a desktop.
+    engine::AudioOutput::Install(&engine::SdlAudioOutput::Make);
+    GameSounds::Start(o.headless || !o.screenshot.empty());
     DebugOverlay::visibleByDefault = o.debugOverlay;
     struct SoundOff {
         ~SoundOff() { GameSounds::Shutdown(); }
@@ -100,11 +104,11 @@ int RunApp(int argc, char** argv) {
         RunInvariants invariants;
         if (o.check) invariants.Watch();
         const long long budget = botRun.FrameBudget(frames < 0 ? 600 : frames);
-        int code = HeadlessRunner::Run(runtime, budget, dt, active,
-                                       [&botRun, &invariants, &o, dt](long long) {
-                                           botRun.AfterFrame(dt);
-                                           if (o.check) invariants.AfterFrame(*vantro::GlobalData::GameData());
-                                       });
+        int code =
+            HeadlessRunner::Run(runtime, budget, dt, active, [&botRun, &invariants, &o, dt](long long) {
+                botRun.AfterFrame(dt);
+                if (o.check) invariants.AfterFrame(*vantro::GlobalData::GameData());
+            });
         SessionSaves::Save("quit");
         code = botRun.Finish(code);
         if (o.check) {

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/log/Log.h"
-#include "platform/render/GlBackend.h"
+#include "platform/sdl_gl/GlBackend.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"

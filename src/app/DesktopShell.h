@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/Window.h"
+#include "platform/sdl_gl/Window.h"
 
 namespace engine {
 class Runtime;

@@ -1,7 +1,7 @@
 #include "app/ScriptedInput.h"
 
 #include "platform/input/InputSystem.h"
-#include "platform/render/Screen.h"
+#include "platform/display/Screen.h"
 #include "platform/scene/Runtime.h"
 
 namespace om {

@@ -8,9 +8,9 @@
 #include "core/NumberText.h"
 #include "platform/anim/Animator.h"
 #include "platform/log/Log.h"
-#include "platform/math/Random.h"
+#include "platform/scene/Random.h"
 #include "platform/scene/Transform.h"
-#include "platform/time/Time.h"
+#include "platform/scene/Time.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "core/Extentions.h"
 #include "platform/camera/Camera.h"
 #include "platform/log/Log.h"
-#include "platform/render/Screen.h"
+#include "platform/display/Screen.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"

@@ -2,7 +2,7 @@
 
 #include "core/GlobalData.h"
 #include "core/TarvikManager.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Wait.h"
 
 void GameManager::Start() {
     StartRoutine(DelayedStart());

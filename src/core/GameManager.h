@@ -3,7 +3,7 @@
 // level start and asks for an interstitial advert (granted from the fourth on).
 #include "core/GameEnums.h"
 #include "core/MonoSingleton.h"
-#include "platform/time/Task.h"
+#include "platform/scene/Task.h"
 
 class GameManager : public MonoSingleton<GameManager> {
 public:

@@ -4,7 +4,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Wait.h"
 
 ParticleManager* ParticleManager::Instance() {
     if (ParticleManager* m = instance_.Get()) return m;

@@ -10,7 +10,7 @@
 #include "core/EnumName.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/time/Task.h"
+#include "platform/scene/Task.h"
 
 enum class ParticleTypes : std::int32_t {
     LevelUp = 0,

@@ -14,7 +14,7 @@
 #include "core/TransitionManager.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Wait.h"
 
 void SplashCanvas::Start() {
     StartRoutine(Run());

@@ -5,7 +5,7 @@
 // defaults), resets the level loop counter and opens the level the player
 // reached last.
 #include "platform/scene/Behaviour.h"
-#include "platform/time/Task.h"
+#include "platform/scene/Task.h"
 
 class SplashCanvas : public engine::Behaviour {
 public:

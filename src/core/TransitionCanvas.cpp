@@ -4,8 +4,8 @@
 #include "core/TransitionSettings.h"
 #include "platform/math/Math.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Time.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/Wait.h"
 
 namespace vantro::SceneTransitionKit {
 

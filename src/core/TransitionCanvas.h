@@ -10,8 +10,8 @@
 #include <functional>
 
 #include "platform/scene/Behaviour.h"
-#include "platform/time/Routine.h"
-#include "platform/time/Task.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/Task.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace vantro::SceneTransitionKit {

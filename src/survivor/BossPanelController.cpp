@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/scene/Transform.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Wait.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"

@@ -10,7 +10,7 @@
 #include "core/GameEnums.h"
 #include "platform/math/Math.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Task.h"
+#include "platform/scene/Task.h"
 #include "platform/tween/Tween.h"
 #include "survivor/EnemyBase.h"
 #include "survivor/IDamageable.h"

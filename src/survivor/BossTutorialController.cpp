@@ -5,7 +5,7 @@
 #include "core/GlobalData.h"
 #include "core/TAGS.h"
 #include "platform/physics/Collider.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Wait.h"
 #include "survivor/SurvivorLevelCameraController.h"
 #include "ui/TutorialInfoManager.h"
 

@@ -4,7 +4,7 @@
 #include "core/GameEnums.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Task.h"
+#include "platform/scene/Task.h"
 
 namespace engine {
 class Collider;

@@ -5,7 +5,7 @@
 #include "core/EventManager.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
-#include "platform/time/Time.h"
+#include "platform/scene/Time.h"
 #include "survivor/IDamageable.h"
 
 void BulletController::Initialize(engine::Transform* newTarget, float newDamage) {

@@ -2,10 +2,10 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/fx/ParticleSystem.h"
-#include "platform/math/Random.h"
+#include "platform/scene/Random.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Transform.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Wait.h"
 #include "platform/tween/Tweens.h"
 #include "survivor/CollectibleController.h"
 

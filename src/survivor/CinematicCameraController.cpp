@@ -3,7 +3,7 @@
 #include "core/GlobalData.h"
 #include "core/LevelManager.h"
 #include "platform/fx/PostProcessVolume.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Wait.h"
 #include "platform/tween/Tweens.h"
 
 using engine::Tweens;

@@ -2,10 +2,10 @@
 
 #include "core/EventManager.h"
 #include "platform/log/Log.h"
-#include "platform/math/Random.h"
+#include "platform/scene/Random.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Wait.h"
 #include "platform/tween/Tweens.h"
 #include "survivor/ISpawnable.h"
 

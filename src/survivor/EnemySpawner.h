@@ -5,7 +5,7 @@
 #include "core/GameEnums.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/time/Task.h"
+#include "platform/scene/Task.h"
 
 namespace engine {
 class GameObject;

@@ -2,7 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
-#include "platform/math/Random.h"
+#include "platform/scene/Random.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tweens.h"
 

@@ -7,7 +7,7 @@
 #include "core/GameData.h"
 #include "core/GlobalData.h"
 #include "platform/log/Log.h"
-#include "platform/time/Time.h"
+#include "platform/scene/Time.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
 #include "ui/InGamePanel.h"

@@ -4,7 +4,7 @@
 #include "core/GlobalData.h"
 #include "core/Helpers.h"
 #include "platform/math/Math.h"
-#include "platform/time/Time.h"
+#include "platform/scene/Time.h"
 #include "platform/ui/Text.h"
 #include "survivor/PlayerStateMachine.h"
 

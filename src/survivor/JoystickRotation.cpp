@@ -2,7 +2,7 @@
 
 #include "core/EventManager.h"
 #include "platform/scene/Transform.h"
-#include "platform/time/Time.h"
+#include "platform/scene/Time.h"
 #include "platform/ui/FloatingJoystick.h"
 
 namespace math = engine::math;

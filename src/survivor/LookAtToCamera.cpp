@@ -5,7 +5,7 @@
 #include "core/GlobalData.h"
 #include "platform/camera/Camera.h"
 #include "platform/scene/Transform.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Wait.h"
 #include "platform/ui/Text.h"
 
 void LookAtToCamera::Awake() {

@@ -3,8 +3,8 @@
 // and reads how many rocket parts are still to win.
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/CancellationTokenSource.h"
-#include "platform/time/Task.h"
+#include "platform/scene/CancellationTokenSource.h"
+#include "platform/scene/Task.h"
 
 namespace engine {
 class Camera;

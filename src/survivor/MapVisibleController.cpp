@@ -2,7 +2,7 @@
 
 #include "core/EventManager.h"
 #include "platform/scene/Transform.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Wait.h"
 #include "survivor/PlayerStateMachine.h"
 
 void MapVisibleController::Awake() {

@@ -5,7 +5,7 @@
 
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Task.h"
+#include "platform/scene/Task.h"
 
 class MapVisibleController : public engine::Behaviour {
 public:

@@ -4,7 +4,7 @@
 
 #include "core/Extentions.h"
 #include "platform/camera/Camera.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Wait.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/RectTransform.h"
 

@@ -6,7 +6,7 @@
 #include "core/MonoSingleton.h"
 #include "platform/math/Math.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Task.h"
+#include "platform/scene/Task.h"
 
 namespace engine {
 class RectTransform;

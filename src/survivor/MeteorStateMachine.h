@@ -12,7 +12,7 @@
 #include "core/StateManager.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Object.h"
-#include "platform/time/Task.h"
+#include "platform/scene/Task.h"
 #include "platform/tween/Tween.h"
 #include "survivor/EnemyBase.h"
 #include "survivor/IDamageable.h"

@@ -20,7 +20,7 @@
 #include "platform/math/Math.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Task.h"
+#include "platform/scene/Task.h"
 #include "platform/tween/Sequence.h"
 #include "survivor/IDamageable.h"
 

@@ -6,7 +6,7 @@
 #include "platform/anim/Rig.h"
 #include "platform/math/Math.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Time.h"
+#include "platform/scene/Time.h"
 #include "survivor/EnemyBase.h"
 #include "survivor/PlayerStateMachine.h"
 

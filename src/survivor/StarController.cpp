@@ -3,7 +3,7 @@
 #include "core/Haptic.h"
 #include "platform/fx/HighlightEffect.h"
 #include "platform/fx/ParticleSystem.h"
-#include "platform/math/Random.h"
+#include "platform/scene/Random.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/tween/Tweens.h"
 #include "survivor/CollectibleController.h"

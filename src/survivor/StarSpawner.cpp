@@ -3,7 +3,7 @@
 #include "core/EventManager.h"
 #include "core/POOL.h"
 #include "platform/log/Log.h"
-#include "platform/math/Random.h"
+#include "platform/scene/Random.h"
 
 void StarSpawner::Start() {
     SpawnStars();

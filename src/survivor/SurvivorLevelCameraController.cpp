@@ -2,7 +2,7 @@
 
 #include "platform/camera/VirtualCamera.h"
 #include "platform/log/Log.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Wait.h"
 #include "survivor/GasPanelController.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
-#include "platform/time/Time.h"
+#include "platform/scene/Time.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/FloatingJoystick.h"
 #include "ui/ComfortSettings.h"

@@ -1,8 +1,7 @@
 #include "ui/GameSounds.h"
 
-#include <SDL.h>
-
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,7 @@
 #include "platform/audio/Synth.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Config.h"
-#include "platform/time/Time.h"
+#include "platform/scene/Time.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "ui/PlanetInfoPanelManager.h"
 
-#include "platform/math/Random.h"
+#include "platform/scene/Random.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Wait.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"

@@ -6,8 +6,8 @@
 
 #include "core/MonoSingleton.h"
 #include "platform/scene/Object.h"
-#include "platform/time/Routine.h"
-#include "platform/time/Task.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/Task.h"
 
 namespace engine {
 class GameObject;

@@ -3,7 +3,7 @@
 #include "core/EventManager.h"
 #include "core/SDKEventManager.h"
 #include "platform/input/Input.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Wait.h"
 #include "ui/TutorialInfoManager.h"
 #include "ui/GamePause.h"
 

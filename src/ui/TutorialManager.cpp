@@ -6,7 +6,7 @@
 #include "core/GlobalData.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Wait.h"
 
 namespace {
 std::string_view TypeName(TutorialType type) {

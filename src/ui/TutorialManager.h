@@ -7,8 +7,8 @@
 
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Object.h"
-#include "platform/time/Routine.h"
-#include "platform/time/Task.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/Task.h"
 #include "ui/TutorialPanel.h"
 
 class TutorialManager : public engine::Behaviour {

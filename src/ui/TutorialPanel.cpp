@@ -2,7 +2,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Time.h"
+#include "platform/scene/Time.h"
 #include "ui/GamePause.h"
 
 void TutorialPanel::OnEnable() {

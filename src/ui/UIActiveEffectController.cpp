@@ -1,7 +1,7 @@
 #include "ui/UIActiveEffectController.h"
 
 #include "core/EventManager.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Wait.h"
 #include "platform/tween/Tweens.h"
 #include "ui/ComfortSettings.h"
 

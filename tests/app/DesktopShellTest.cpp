@@ -9,7 +9,7 @@
 
 #include "app/AppOptions.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Screen.h"
+#include "platform/display/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "support/EngineTest.h"
 

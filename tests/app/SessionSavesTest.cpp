@@ -13,7 +13,7 @@
 #include "app/HeadlessRunner.h"
 #include "core/GlobalData.h"
 #include "core/SaveManager.h"
-#include "platform/render/Screen.h"
+#include "platform/display/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "support/EngineTest.h"
 

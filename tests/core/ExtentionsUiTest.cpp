@@ -2,7 +2,7 @@
 
 #include "core/Extentions.h"
 #include "platform/camera/Camera.h"
-#include "platform/render/Screen.h"
+#include "platform/display/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiSystem.h"

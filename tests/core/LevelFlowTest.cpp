@@ -5,7 +5,7 @@
 #include "core/SaveManager.h"
 #include "core/TransitionManager.h"
 #include "platform/input/InputSystem.h"
-#include "platform/render/Screen.h"
+#include "platform/display/Screen.h"
 #include "platform/ui/UiFactory.h"
 
 namespace {

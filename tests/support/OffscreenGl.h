@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/GlBackend.h"
+#include "platform/sdl_gl/GlBackend.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Screen.h"
+#include "platform/display/Screen.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/UiDrawList.h"
-#include "platform/render/Window.h"
+#include "platform/sdl_gl/Window.h"
 #include "platform/scene/Runtime.h"
 
 namespace engine::test {

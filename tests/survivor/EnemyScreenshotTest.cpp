@@ -12,7 +12,7 @@
 #include "levels/SurvivorLevelScene.h"
 #include "platform/camera/Camera.h"
 #include "platform/nav/NavAgent.h"
-#include "platform/render/Screen.h"
+#include "platform/display/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"

@@ -16,7 +16,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/Storage.h"
-#include "platform/time/Time.h"
+#include "platform/scene/Time.h"
 #include "platform/audio/Mixer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FloatingJoystick.h"

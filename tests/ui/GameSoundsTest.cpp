@@ -7,7 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio/AudioOutput.h"
 #include "platform/audio/Mixer.h"
+#include "platform/sdl_gl/SdlAudioOutput.h"
 #include "platform/audio/Synth.h"
 #include "platform/log/Log.h"
 #include "ui/PanelTest.h"
@@ -83,7 +85,9 @@ TEST_F(GameSoundsTest, DummyDriverPlaysEveryEffectOnceWithoutAWarning) {
         if (level >= engine::LogLevel::Warning) warnings.emplace_back(text);
     });
     data().sound = true;
+    engine::AudioOutput::Install(&engine::SdlAudioOutput::Make);
     GameSounds::Start(true);
+    engine::AudioOutput::Install(nullptr);
     ASSERT_TRUE(GameSounds::mixer().isOpen());
     const auto before = GameSounds::mixer().finishedCount();
     for (int i = 0; i < static_cast<int>(Sfx::Count); ++i) GameSounds::Play(static_cast<Sfx>(i));

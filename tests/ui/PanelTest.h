@@ -9,7 +9,7 @@
 #include "core/CoreScenes.h"
 #include "core/Money.h"
 #include "platform/input/InputSystem.h"
-#include "platform/render/Screen.h"
+#include "platform/display/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"

@@ -21,7 +21,7 @@
 #include "core/MoneyBarText.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/Screen.h"
+#include "platform/display/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/SceneManager.h"

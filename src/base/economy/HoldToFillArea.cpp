@@ -3,8 +3,8 @@
 #include "core/TAGS.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Time.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/Wait.h"
 #include "platform/ui/Image.h"
 
 void HoldToFillArea::Start() {

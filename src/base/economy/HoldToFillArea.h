@@ -18,9 +18,9 @@
 
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Object.h"
-#include "platform/time/CancellationToken.h"
-#include "platform/time/CancellationTokenSource.h"
-#include "platform/time/Task.h"
+#include "platform/scene/CancellationToken.h"
+#include "platform/scene/CancellationTokenSource.h"
+#include "platform/scene/Task.h"
 
 namespace engine {
 class Collider;

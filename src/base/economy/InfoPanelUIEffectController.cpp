@@ -1,6 +1,6 @@
 #include "base/economy/InfoPanelUIEffectController.h"
 
-#include "platform/time/Wait.h"
+#include "platform/scene/Wait.h"
 
 void InfoPanelUIEffectController::Start() {
     cancellationTokenSource = std::make_unique<engine::CancellationTokenSource>();

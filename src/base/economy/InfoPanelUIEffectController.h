@@ -6,8 +6,8 @@
 
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Object.h"
-#include "platform/time/CancellationTokenSource.h"
-#include "platform/time/Task.h"
+#include "platform/scene/CancellationTokenSource.h"
+#include "platform/scene/Task.h"
 #include "platform/ui/Text.h"
 
 class InfoPanelUIEffectController : public engine::Behaviour {

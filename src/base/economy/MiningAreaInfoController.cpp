@@ -3,7 +3,7 @@
 #include "core/Extentions.h"
 #include "platform/camera/Camera.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Wait.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"

@@ -11,8 +11,8 @@
 #include "core/MonoSingleton.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Object.h"
-#include "platform/time/CancellationTokenSource.h"
-#include "platform/time/Task.h"
+#include "platform/scene/CancellationTokenSource.h"
+#include "platform/scene/Task.h"
 #include "platform/tween/Tween.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 
 #include "core/Extentions.h"
 #include "core/Money.h"
-#include "platform/time/Time.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/Wait.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/GameSounds.h"

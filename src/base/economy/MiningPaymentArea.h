@@ -19,8 +19,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Object.h"
-#include "platform/time/CancellationTokenSource.h"
-#include "platform/time/Task.h"
+#include "platform/scene/CancellationTokenSource.h"
+#include "platform/scene/Task.h"
 
 namespace engine {
 class Image;

@@ -7,7 +7,7 @@
 #include "base/economy/MineAreaManager.h"
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Time.h"
+#include "platform/scene/Time.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
 

@@ -9,7 +9,7 @@
 #include "core/Haptic.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Wait.h"
 
 namespace {
 constexpr int kRocketPartsNeeded = 3;

@@ -14,7 +14,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Wait.h"
 #include "platform/tween/Tweens.h"
 #include "ui/TutorialInfoManager.h"
 

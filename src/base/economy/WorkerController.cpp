@@ -10,12 +10,12 @@
 #include "core/GlobalData.h"
 #include "core/WorkerData.h"
 #include "platform/anim/Animator.h"
-#include "platform/math/Random.h"
+#include "platform/scene/Random.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Time.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/Wait.h"
 #include "platform/tween/Tweens.h"
 
 namespace math = engine::math;

@@ -14,7 +14,7 @@
 #include "platform/math/Math.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Object.h"
-#include "platform/time/Task.h"
+#include "platform/scene/Task.h"
 
 class WorkerData;
 class IState;

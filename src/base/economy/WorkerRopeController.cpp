@@ -5,7 +5,7 @@
 #include "core/SaveManager.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Wait.h"
 #include "platform/tween/Tweens.h"
 
 void WorkerRopeController::PullTheWorker(engine::Transform* targetPoint, engine::Transform* pulled) {

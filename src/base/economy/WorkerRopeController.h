@@ -5,7 +5,7 @@
 #include "core/GameEnums.h"
 #include "core/MonoSingleton.h"
 #include "platform/scene/Object.h"
-#include "platform/time/Task.h"
+#include "platform/scene/Task.h"
 
 namespace engine {
 class Transform;

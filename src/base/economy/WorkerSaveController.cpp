@@ -8,12 +8,12 @@
 #include "platform/anim/Animator.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/log/Log.h"
-#include "platform/math/Random.h"
+#include "platform/scene/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "platform/time/Time.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/Wait.h"
 #include "platform/tween/Tweens.h"
 
 RescuedWorkersSaveSettings* WorkerSaveController::CageEntry() const {

@@ -5,7 +5,7 @@
 // the record, so a freed cage stays empty on the next visit.
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Object.h"
-#include "platform/time/Task.h"
+#include "platform/scene/Task.h"
 
 namespace engine {
 class Animator;

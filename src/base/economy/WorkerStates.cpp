@@ -3,10 +3,10 @@
 #include "base/economy/WorkerController.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Wait.h"
 #include "platform/tween/Tweens.h"
 #include "core/WorkerData.h"
-#include "platform/math/Random.h"
+#include "platform/scene/Random.h"
 
 namespace math = engine::math;
 using engine::Vec3;

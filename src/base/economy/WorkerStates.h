@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "core/IState.h"
-#include "platform/time/CancellationTokenSource.h"
-#include "platform/time/Task.h"
+#include "platform/scene/CancellationTokenSource.h"
+#include "platform/scene/Task.h"
 
 class WorkerController;
 

@@ -10,8 +10,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Time.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/Wait.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/FloatingJoystick.h"
 

@@ -10,8 +10,8 @@
 #include "platform/math/Math.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Object.h"
-#include "platform/time/CancellationTokenSource.h"
-#include "platform/time/Task.h"
+#include "platform/scene/CancellationTokenSource.h"
+#include "platform/scene/Task.h"
 
 namespace engine {
 class FloatingJoystick;

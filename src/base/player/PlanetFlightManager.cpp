@@ -17,7 +17,7 @@
 #include "platform/scene/Runtime.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Wait.h"
 #include "platform/tween/Tweens.h"
 #include "ui/PlanetInfoPanelManager.h"
 #include "ui/TapToStartPanel.h"

@@ -3,7 +3,7 @@
 #include "core/Extentions.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/Transform.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Wait.h"
 #include "platform/tween/Tweens.h"
 
 using engine::Tweens;

@@ -6,8 +6,8 @@
 #include "core/SDKEventManager.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/scene/Transform.h"
-#include "platform/time/Time.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/Wait.h"
 #include "platform/tween/Tweens.h"
 
 using engine::Tweens;

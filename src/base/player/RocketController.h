@@ -6,7 +6,7 @@
 #include "platform/math/Math.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Task.h"
+#include "platform/scene/Task.h"
 
 namespace engine {
 class ParticleSystem;

@@ -6,7 +6,7 @@
 #include "core/GlobalData.h"
 #include "platform/camera/Camera.h"
 #include "platform/scene/Transform.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Wait.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"

@@ -7,7 +7,7 @@
 #include "core/MonoSingleton.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Object.h"
-#include "platform/time/Task.h"
+#include "platform/scene/Task.h"
 #include "platform/tween/Sequence.h"
 
 namespace engine {

@@ -1,11 +1,10 @@
 #include "platform/audio/Mixer.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "platform/audio/AudioOutput.h"
 #include "platform/log/Log.h"
 
 namespace engine {
@@ -25,48 +24,26 @@ std::uint32_t GenOf(int id) {
 }
 }  // namespace
 
+Mixer::Mixer() = default;
+
 Mixer::~Mixer() {
     Close();
 }
 
 bool Mixer::Open(const std::string& driver) {
-    if (device_ != 0) return true;
-    if (!driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            Log::Warn("audio: no sound device ({}); playing silently", SDL_GetError());
-            return false;
-        }
-        ownsSubsystem_ = true;
-    }
-    SDL_AudioSpec want{};
-    want.freq = kRate;
-    want.format = AUDIO_F32SYS;
-    want.channels = 1;
-    want.samples = 1024;
-    want.callback = &Mixer::Callback;
-    want.userdata = this;
-    SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device_ == 0) {
-        Log::Warn("audio: the output device would not open ({}); playing silently", SDL_GetError());
-        if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        ownsSubsystem_ = false;
+    if (output_) return true;
+    std::unique_ptr<AudioOutput> output = AudioOutput::Create();
+    if (!output) {
+        Log::Info("audio: no output device in this build; playing silently");
         return false;
     }
-    Log::Info("audio: {} at {} Hz", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?",
-              have.freq);
-    SDL_PauseAudioDevice(device_, 0);
+    if (!output->Open(*this, driver)) return false;
+    output_ = std::move(output);
     return true;
 }
 
 void Mixer::Close() {
-    if (device_ != 0) {
-        SDL_CloseAudioDevice(device_);
-        device_ = 0;
-    }
-    if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    ownsSubsystem_ = false;
+    output_.reset();  // the device stops pulling before the voices go
     StopAll();
 }
 
@@ -165,10 +142,6 @@ void Mixer::Mix(float* out, int frames) {
     // Voices advance while muted (music keeps its place) but nothing is heard.
     const float gain = muted_ ? 0.f : master_;
     for (int i = 0; i < frames; ++i) out[i] = std::tanh(out[i] * gain);
-}
-
-void Mixer::Callback(void* self, std::uint8_t* stream, int bytes) {
-    static_cast<Mixer*>(self)->Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
 }
 
 }  // namespace engine

@@ -1,18 +1,21 @@
 #pragma once
-// A small software mixer on SDL2 audio: a fixed set of voices, each playing a
-// mono float clip once or looped, summed into one mono stream with a soft
-// limiter. Clips are owned by the caller and must outlive their voices.
+// A small software mixer: a fixed set of voices, each playing a mono float
+// clip once or looped, summed into one mono stream with a soft limiter. Clips
+// are owned by the caller and must outlive their voices.
 //
-// Mix() is the device callback's body and also runs without a device (tests
-// step it by hand). Play/Stop/SetMuted may be called from the game thread at
+// Mix() is what the installed AudioOutput's device pulls, and also runs
+// without a device (tests step it by hand). Play/Stop/SetMuted may be called from the game thread at
 // any time; the voice table is guarded by one short lock.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+class AudioOutput;
 
 struct SoundClip {
     std::vector<float> samples;  // mono, -1..1
@@ -25,17 +28,18 @@ public:
     static constexpr int kVoices = 24;
     static constexpr int kRate = 48000;
 
-    Mixer() = default;
+    Mixer();
     ~Mixer();
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
 
-    // Opens the default output device. driver names SDL's audio driver
-    // ("dummy" for headless runs and CI); empty keeps SDL's choice. False,
-    // with one log line, when no device opens: the game plays on silently.
+    // Opens the installed AudioOutput's device. driver names its audio driver
+    // ("dummy" for headless runs and CI); empty keeps its choice. False, with
+    // one log line, when no output is installed or no device opens: the game
+    // plays on silently.
     bool Open(const std::string& driver = {});
     void Close();
-    bool isOpen() const { return device_ != 0; }
+    bool isOpen() const { return output_ != nullptr; }
 
     // A voice id (>= 0), or -1 for an empty clip or when every voice is busy
     // with a louder sound. A muted mixer still takes voices so music resumes
@@ -63,15 +67,12 @@ private:
         bool loop = false;
         std::uint32_t generation = 0;
     };
-    static void Callback(void* self, std::uint8_t* stream, int bytes);
-
     mutable std::mutex mutex_;
     std::array<Voice, kVoices> voices_{};
     bool muted_ = false;
     float master_ = 0.8f;
     std::uint64_t finished_ = 0;
-    std::uint32_t device_ = 0;
-    bool ownsSubsystem_ = false;
+    std::unique_ptr<AudioOutput> output_;
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "platform/camera/Camera.h"
 
-#include "platform/render/UiDrawList.h"
+#include "platform/display/Texture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/camera/CameraSystem.h"
-#include "platform/render/Screen.h"
+#include "platform/display/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
 

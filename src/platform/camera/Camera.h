@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/camera/Frustum.h"
+#include "platform/math/Frustum.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Math.h"
 #include "platform/math/Ray.h"

@@ -6,7 +6,7 @@
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Time.h"
+#include "platform/scene/Time.h"
 
 namespace engine {
 namespace {

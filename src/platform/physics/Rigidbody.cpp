@@ -8,7 +8,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/Transform.h"
-#include "platform/time/Time.h"
+#include "platform/scene/Time.h"
 
 namespace engine {
 

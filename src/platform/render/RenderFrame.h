@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/camera/Frustum.h"
+#include "platform/math/Frustum.h"
 #include "platform/math/Math.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"

@@ -6,25 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/display/Texture.h"
 #include "platform/math/Math.h"
 #include "platform/scene/System.h"
 
 namespace engine {
-
-// CPU-side RGBA8 image (glyph atlases, generated sprites). Rows top to bottom.
-struct TextureData {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;  // width * height * 4
-    std::uint32_t id = 0;              // unique per texture, from NextTextureId()
-    std::uint32_t version = 0;         // bump after changing pixels
-    bool linearFilter = true;
-    // Drawn into by a camera (Camera::targetTexture) on the GPU; pixels stay empty.
-    bool renderTarget = false;
-    static std::uint32_t NextTextureId();
-    // A texture a camera renders into, width x height pixels.
-    static std::shared_ptr<TextureData> CreateRenderTarget(int width, int height);
-};
 
 struct UiVertex {
     Vec2 position;  // screen lists: window pixels, origin top-left, +y down; world lists: canvas units

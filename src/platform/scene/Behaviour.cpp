@@ -2,7 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/scene/Runtime.h"
-#include "platform/time/RoutineSystem.h"
+#include "platform/scene/RoutineSystem.h"
 
 namespace engine {
 

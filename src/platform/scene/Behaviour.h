@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
-#include "platform/time/Routine.h"
-#include "platform/time/Task.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/Task.h"
 
 namespace engine {
 

@@ -24,7 +24,7 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/System.h"
-#include "platform/time/Time.h"
+#include "platform/scene/Time.h"
 
 namespace engine {
 

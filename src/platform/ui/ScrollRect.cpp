@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/scene/Transform.h"
-#include "platform/time/Time.h"
+#include "platform/scene/Time.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include "platform/input/InputSystem.h"
 #include "platform/log/Assert.h"
-#include "platform/render/Screen.h"
+#include "platform/display/Screen.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"

@@ -22,7 +22,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Screen.h"
+#include "platform/display/Screen.h"
 #include "platform/render/Screenshot.h"
 #include "platform/scene/GameObject.h"
 #include "support/OffscreenGl.h"

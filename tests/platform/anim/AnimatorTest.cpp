@@ -6,7 +6,7 @@
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Runtime.h"
-#include "platform/time/Time.h"
+#include "platform/scene/Time.h"
 
 namespace engine {
 namespace {

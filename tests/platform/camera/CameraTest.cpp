@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/render/Screen.h"
+#include "platform/display/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "support/EngineTest.h"
 

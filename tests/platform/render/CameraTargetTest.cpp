@@ -6,7 +6,7 @@
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Screen.h"
+#include "platform/display/Screen.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/scene/GameObject.h"
 #include "support/EngineTest.h"

@@ -7,7 +7,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/Scene.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/Wait.h"
 #include "support/EngineTest.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
-#include "platform/time/Time.h"
+#include "platform/scene/Time.h"
 #include "platform/tween/Tweens.h"
 #include "support/EngineTest.h"
 

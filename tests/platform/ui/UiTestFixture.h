@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/InputSystem.h"
-#include "platform/render/Screen.h"
+#include "platform/display/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiSystem.h"

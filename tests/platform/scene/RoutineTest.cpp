@@ -8,10 +8,10 @@
 #include "platform/scene/Runtime.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/System.h"
-#include "platform/time/CancellationTokenSource.h"
-#include "platform/time/RoutineSystem.h"
-#include "platform/time/Time.h"
-#include "platform/time/Wait.h"
+#include "platform/scene/CancellationTokenSource.h"
+#include "platform/scene/RoutineSystem.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/Wait.h"
 #include "support/EngineTest.h"
 
 namespace engine {

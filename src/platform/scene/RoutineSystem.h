@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "platform/scene/System.h"
-#include "platform/time/Routine.h"
-#include "platform/time/Time.h"
-#include "platform/time/Task.h"
-#include "platform/time/WaitSpec.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/Task.h"
+#include "platform/scene/WaitSpec.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 #include <epoxy/gl.h>
 
-#include "platform/render/Window.h"
+#include "platform/sdl_gl/Window.h"
 
 #include <SDL.h>
 
 #include "platform/log/Log.h"
-#include "platform/render/Screen.h"
-#include "platform/render/SurfaceSize.h"
+#include "platform/display/Screen.h"
+#include "platform/sdl_gl/SurfaceSize.h"
 
 namespace engine {
 namespace {

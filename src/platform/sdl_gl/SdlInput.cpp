@@ -1,9 +1,9 @@
-#include "platform/input/SdlInput.h"
+#include "platform/sdl_gl/SdlInput.h"
 
 #include <algorithm>
 
 #include "platform/log/Log.h"
-#include "platform/render/Screen.h"
+#include "platform/display/Screen.h"
 
 namespace engine {
 

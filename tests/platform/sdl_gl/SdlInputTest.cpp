@@ -1,10 +1,10 @@
-#include "platform/input/SdlInput.h"
+#include "platform/sdl_gl/SdlInput.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "platform/render/Screen.h"
+#include "platform/display/Screen.h"
 #include "support/EngineTest.h"
 
 namespace engine {

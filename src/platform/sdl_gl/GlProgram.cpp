@@ -1,4 +1,4 @@
-#include "platform/render/GlProgram.h"
+#include "platform/sdl_gl/GlProgram.h"
 
 #include <vector>
 

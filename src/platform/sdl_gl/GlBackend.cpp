@@ -1,4 +1,4 @@
-#include "platform/render/GlBackend.h"
+#include "platform/sdl_gl/GlBackend.h"
 
 #include <algorithm>
 #include <cmath>

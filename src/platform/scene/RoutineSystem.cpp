@@ -1,4 +1,4 @@
-#include "platform/time/RoutineSystem.h"
+#include "platform/scene/RoutineSystem.h"
 
 #include <algorithm>
 #include <atomic>

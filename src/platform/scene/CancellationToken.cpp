@@ -1,8 +1,8 @@
-#include "platform/time/CancellationToken.h"
+#include "platform/scene/CancellationToken.h"
 
 #include <new>
 
-#include "platform/time/CancellationTokenSource.h"
+#include "platform/scene/CancellationTokenSource.h"
 
 namespace engine::detail {
 namespace {

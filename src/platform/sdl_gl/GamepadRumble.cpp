@@ -1,9 +1,9 @@
-#include "platform/input/GamepadRumble.h"
+#include "platform/sdl_gl/GamepadRumble.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/input/SdlInput.h"
+#include "platform/sdl_gl/SdlInput.h"
 #include "platform/time/Clock.h"
 
 namespace engine {

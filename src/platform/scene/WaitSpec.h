@@ -2,7 +2,7 @@
 // The state of one wait, kept in the awaiter (so in the suspended frame).
 #include <cstdint>
 
-#include "platform/time/CancellationToken.h"
+#include "platform/scene/CancellationToken.h"
 
 namespace engine::detail {
 

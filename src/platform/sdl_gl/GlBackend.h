@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/render/GlProgram.h"
+#include "platform/sdl_gl/GlProgram.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderFrame.h"
 

@@ -27,7 +27,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/time/FramePool.h"
+#include "platform/scene/FramePool.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/camera/Frustum.h"
+#include "platform/math/Frustum.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // from this source, before or after, reports the cancellation. Dropping a
 // source does not cancel its tokens. Movable, not copyable; a moved-from
 // source is empty (its Token() never cancels, Cancel() does nothing).
-#include "platform/time/CancellationToken.h"
+#include "platform/scene/CancellationToken.h"
 
 namespace engine {
 

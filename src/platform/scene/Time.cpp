@@ -1,4 +1,4 @@
-#include "platform/time/Time.h"
+#include "platform/scene/Time.h"
 
 #include "platform/scene/Runtime.h"
 

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/render/Screen.h"
-#include "platform/render/SurfaceSize.h"
-#include "platform/render/Window.h"
+#include "platform/display/Screen.h"
+#include "platform/sdl_gl/SurfaceSize.h"
+#include "platform/sdl_gl/Window.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/render/SurfaceSize.h"
+#include "platform/sdl_gl/SurfaceSize.h"
 
 #include <SDL.h>
 #include <epoxy/egl.h>

@@ -1,4 +1,4 @@
-#include "platform/math/Random.h"
+#include "platform/scene/Random.h"
 
 #include "platform/scene/Runtime.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/math/Random.h"
+#include "platform/scene/Random.h"
 #include "platform/math/RandomSource.h"
 #include "platform/scene/Runtime.h"
 

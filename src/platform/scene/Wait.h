@@ -22,10 +22,10 @@
 #include <utility>
 
 #include "platform/log/Assert.h"
-#include "platform/time/CancellationToken.h"
-#include "platform/time/RoutineSystem.h"
-#include "platform/time/Task.h"
-#include "platform/time/WaitSpec.h"
+#include "platform/scene/CancellationToken.h"
+#include "platform/scene/RoutineSystem.h"
+#include "platform/scene/Task.h"
+#include "platform/scene/WaitSpec.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/render/UiDrawList.h"
+#include "platform/display/Texture.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "platform/input/GamepadRumble.h"
+#include "platform/sdl_gl/GamepadRumble.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/input/SdlInput.h"
+#include "platform/sdl_gl/SdlInput.h"
 #include "support/EngineTest.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "platform/time/FramePool.h"
+#include "platform/scene/FramePool.h"
 
 #include <algorithm>
 #include <array>
