@@ -7,7 +7,7 @@
 #include "SurvivorRunFixture.h"
 #include "platform/camera/Camera.h"
 #include "platform/input/InputSystem.h"
-#include "platform/render/Screen.h"
+#include "platform/display/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "support/OffscreenGl.h"
 #include "ui/DebugOverlay.h"

@@ -12,7 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Time.h"
+#include "platform/scene/Time.h"
 
 using engine::Color;
 using engine::GameObject;
