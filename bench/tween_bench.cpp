@@ -48,7 +48,7 @@ tweeny::tween<float> TweenyFloat(float from, int durationMs) {
 
 void BM_Update100k_Ours(benchmark::State& state) {
     Runtime rt;
-    TweenSystem& sys = *TweenSystem::Get();
+    TweenSystem& sys = *TweenSystem::Current();
     Tweens::Reserve(kUpdateCount);
     for (int i = 0; i < kUpdateCount; ++i) StartFloat(&g_values[static_cast<std::size_t>(i)], 1e6f);
     sys.OnUpdate(kDt, kDt);  // first update: joins the list, reads start values
@@ -77,7 +77,7 @@ BENCHMARK(BM_Update100k_Tweeny)->Unit(benchmark::kMicrosecond);
 
 void BM_Burst10k_Ours(benchmark::State& state) {
     Runtime rt;
-    TweenSystem& sys = *TweenSystem::Get();
+    TweenSystem& sys = *TweenSystem::Current();
     Tweens::Reserve(kBurst);
     for (auto _ : state) {
         for (int i = 0; i < kBurst; ++i) StartFloat(&g_values[static_cast<std::size_t>(i)], 0.01f);
@@ -109,7 +109,7 @@ BENCHMARK(BM_Burst10k_Tweeny)->Unit(benchmark::kMicrosecond);
 
 void BM_StartTween_Ours(benchmark::State& state) {
     Runtime rt;
-    TweenSystem& sys = *TweenSystem::Get();
+    TweenSystem& sys = *TweenSystem::Current();
     Tweens::Reserve(kBurst);
     std::uint32_t sink = 0;
     for (auto _ : state) {
@@ -128,7 +128,7 @@ BENCHMARK(BM_StartTween_Ours)->Unit(benchmark::kMicrosecond);
 // Starting a sequence: the sequence object; its items are tweens started as above.
 void BM_StartSequence_Ours(benchmark::State& state) {
     Runtime rt;
-    TweenSystem& sys = *TweenSystem::Get();
+    TweenSystem& sys = *TweenSystem::Current();
     Tweens::Reserve(kBurst);
     std::uint32_t sink = 0;
     for (auto _ : state) {
@@ -152,7 +152,7 @@ Sequence StartSequence(float* a, float* b, int* done) {
 
 void BM_BuildSequence_Ours(benchmark::State& state) {
     Runtime rt;
-    TweenSystem& sys = *TweenSystem::Get();
+    TweenSystem& sys = *TweenSystem::Current();
     Tweens::Reserve(4 * kBurst);
     int done = 0;
     std::uint32_t sink = 0;
@@ -206,7 +206,7 @@ struct AllocFigures {
 AllocFigures CountAllocations() {
     AllocFigures f;
     Runtime rt;
-    TweenSystem& sys = *TweenSystem::Get();
+    TweenSystem& sys = *TweenSystem::Current();
     int done = 0;
     // Shakes, paths and loops of transforms in flight too, as in a game frame.
     std::vector<Vec3> path{{1.f, 2.f, 0.f}, {3.f, 0.f, 1.f}, {0.f, 0.f, 4.f}};

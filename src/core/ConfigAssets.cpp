@@ -1,26 +1,18 @@
 #include "core/ConfigAssets.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "platform/log/Log.h"
 #include "platform/storage/Assets.h"
+#include "platform/storage/Config.h"
 
 bool ConfigAssets::Load(std::string_view name, JsonNode& out) {
-    const std::filesystem::path path = engine::Assets::Path("config/" + std::string(name) + ".json");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::Log::Error("Configuration asset \"{}\" is missing ({}); using built-in values", name,
-                           path.string());
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (!engine::Assets::ReadText("config", name, text)) return false;  // logged; built-in values serve
     std::string error;
-    if (!JsonNode::Parse(text.str(), out, error)) {
+    if (!JsonNode::Parse(text, out, error)) {
         engine::Log::Error("Configuration asset {} is not valid JSON ({}); using built-in values",
-                           path.string(), error);
+                           engine::Config::PathOf(name).string(), error);
         return false;
     }
     return true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/ConfigAssets.h"
+#include "core/GameWideState.h"
 
 class WeaponData;
 
@@ -32,7 +33,7 @@ public:
     // The loaded weapon record with that handle, or null.
     static WeaponData* FindWeapon(std::int64_t instanceID);
 
-    // Forgets every loaded data asset (tests and tools).
+    // Forgets every loaded data asset (tests and tools); GameWideState::UnloadAll calls it.
     static void UnloadAll();
 
 private:
@@ -44,6 +45,7 @@ private:
         static CacheOf<T>& cache = []() -> CacheOf<T>& {
             static CacheOf<T> c;
             Clearers().push_back([] { c.clear(); });
+            om::GameWideState::Register(&UnloadAll);
             return c;
         }();
         return cache;

@@ -37,7 +37,7 @@ constexpr bool IsDefined(E value) {
     return !EnumName(value).empty();
 }
 
-namespace detail {
+namespace om::detail {
 constexpr char AsciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -47,13 +47,13 @@ constexpr bool EqualsText(std::string_view a, std::string_view b, bool ignoreCas
         if (ignoreCase ? AsciiLower(a[i]) != AsciiLower(b[i]) : a[i] != b[i]) return false;
     return true;
 }
-}  // namespace detail
+}  // namespace om::detail
 
 // Parses a value name; false (and `out` untouched) when no value has that name.
 template <NamedEnum E>
 constexpr bool TryParseEnum(std::string_view text, E& out, bool ignoreCase = false) {
     for (const auto& e : EnumValues<E>())
-        if (detail::EqualsText(e.name, text, ignoreCase)) {
+        if (om::detail::EqualsText(e.name, text, ignoreCase)) {
             out = e.value;
             return true;
         }

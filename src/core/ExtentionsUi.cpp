@@ -30,7 +30,7 @@ void Extentions::ApplyOffsetToPosition(engine::RectTransform* rectTransform,
     engine::Vec2 local;
     if (!parent->ScreenPointToLocalPoint(engine::Vec2(screen), local)) {
         // Created this frame: lay the canvases out now rather than wait for the frame's layout.
-        engine::UiSystem::Current().Layout();
+        if (engine::UiSystem* ui = engine::UiSystem::Current()) ui->Layout();
         if (!parent->ScreenPointToLocalPoint(engine::Vec2(screen), local)) {
             engine::Log::Error(
                 "Extentions::ApplyOffsetToPosition: the marker is not on a screen-space canvas");

@@ -1,6 +1,7 @@
 #include "core/GlobalData.h"
 
 #include "core/ConfigAssets.h"
+#include "core/GameWideState.h"
 #include "platform/log/Log.h"
 
 namespace vantro {
@@ -17,6 +18,7 @@ BuildSettingsData* GlobalData::LoadBuildSettings(const std::string& name) {
 
 GlobalData* GlobalData::GetInstance() {
     if (instance) return instance.get();
+    om::GameWideState::Register(&Unload);
     instance = std::make_unique<GlobalData>();
     GlobalData& g = *instance;
     References refs{"", "", "", "GameData"};

@@ -16,7 +16,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
 
-namespace detail {
+namespace om::detail {
 // "vantro::Foo" -> "Foo": objects are named after the type alone.
 inline std::string UnqualifiedTypeName(const std::type_info& type) {
     int status = 0;
@@ -26,7 +26,7 @@ inline std::string UnqualifiedTypeName(const std::type_info& type) {
     const auto colon = name.rfind("::");
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
-}  // namespace detail
+}  // namespace om::detail
 
 template <typename T>
 class MonoSingleton : public engine::Behaviour {
@@ -43,7 +43,7 @@ public:
             return found == nullptr;
         });
         if (!found)
-            found = engine::GameObject::Create(detail::UnqualifiedTypeName(typeid(T)))->AddComponent<T>();
+            found = engine::GameObject::Create(om::detail::UnqualifiedTypeName(typeid(T)))->AddComponent<T>();
         instance.Reset(found);
         return found;
     }

@@ -13,7 +13,9 @@
 #include "levels/SurvivorEnemyLayout.h"
 #include "levels/SurvivorLevelData.h"
 #include "levels/SurvivorLevelScene.h"
+#include "levels/characters/AlienLooks.h"
 #include "levels/characters/AlienModel.h"
+#include "levels/characters/ShotModel.h"
 #include "levels/characters/CharacterBuilder.h"
 #include "platform/fx/HighlightEffect.h"
 #include "platform/fx/TrailRenderer.h"
@@ -274,15 +276,7 @@ GameObject* SurvivorLevelEnemies::BuildProjectile(EnemyProjectileType type) {
     GameObject* root = GameObject::Create(std::string(EnumName(type)));
     auto* sphere = root->AddComponent<engine::SphereCollider>(0.3f);
     sphere->SetIsTrigger(true);
-    GameObject* core = GameObject::Create("Orb", root->transform());
-    core->AddComponent<engine::MeshRenderer>(
-        engine::Primitives::Icosphere({.subdivisions = 1, .radius = 0.26f}), Unlit(kColors[i]));
-    GameObject* halo = GameObject::Create("Halo", root->transform());
-    auto haloMat = Unlit(Color(Vec3(kColors[i]), 0.35f));
-    haloMat->blend = engine::BlendMode::Additive;
-    auto* hr = halo->AddComponent<engine::MeshRenderer>(
-        engine::Primitives::Icosphere({.subdivisions = 1, .radius = 0.45f, .flat = false}), haloMat);
-    hr->castShadows = false;
+    ShotModel::Build(root->transform(), kColors[i], 0.2f, 0.3f, AlienLooks::Get().alienShot);
     root->AddComponent<EnemyProjectileController>();
     return root;
 }

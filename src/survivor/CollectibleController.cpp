@@ -57,7 +57,7 @@ Vec2 CollectibleController::AnchoredAt(engine::RectTransform* target, engine::Re
     const Vec2 screen = target->LocalPointToScreenPoint(Vec2(0.f));
     Vec2 local;
     if (!parent->ScreenPointToLocalPoint(screen, local)) {
-        engine::UiSystem::Current().Layout();
+        if (engine::UiSystem* ui = engine::UiSystem::Current()) ui->Layout();
         if (!parent->ScreenPointToLocalPoint(target->LocalPointToScreenPoint(Vec2(0.f)), local))
             return icon->anchoredPosition();
     }

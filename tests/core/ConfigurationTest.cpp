@@ -11,6 +11,7 @@
 #include "core/PlayerIncrementalData.h"
 #include "core/WorkerData.h"
 #include "core/DataAssets.h"
+#include "core/GameWideState.h"
 #include "core/TransitionSettings.h"
 #include "core/WeaponData.h"
 
@@ -36,6 +37,20 @@ TEST_F(Configuration, NamedSingletonsLoadOnceAndStay) {
     EXPECT_EQ(vantro::GlobalData::GetInstance(), vantro::GlobalData::GetInstance());
     EXPECT_EQ(vantro::GlobalData::GameData(), vantro::GlobalData::GetInstance()->gameData);
     EXPECT_EQ(vantro::GlobalData::GetActiveGameSettings(), vantro::GlobalData::AndroidBuildSettings());
+    EXPECT_TRUE(errors.empty());
+}
+
+// One call forgets every cache that loaded, with no list to keep up to date.
+TEST_F(Configuration, UnloadAllForgetsTheRecordTheSingletonsAndTheDataAssets) {
+    GameSettings::GetInstance()->levelCount = 99;
+    data().money = 12345.f;
+    WeaponData* weapon = DataAssets::Get<WeaponData>("WeaponData_STAR_BLASTER");
+    const auto id = weapon->instanceID;
+    ASSERT_EQ(DataAssets::FindWeapon(id), weapon);
+    om::GameWideState::UnloadAll();
+    EXPECT_EQ(DataAssets::FindWeapon(id), nullptr);
+    EXPECT_NE(GameSettings::GetInstance()->levelCount, 99);
+    EXPECT_NE(data().money, 12345.f);
     EXPECT_TRUE(errors.empty());
 }
 

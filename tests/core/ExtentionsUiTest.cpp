@@ -39,7 +39,7 @@ TEST_F(ExtentionsUiTest, MarkerLandsOnTheWorldPointsScreenPosition) {
     for (int frame = 0; frame < 2; ++frame) {  // before the first layout and after it
         for (Vec3 world : {Vec3(0, 2, 0), Vec3(-4, 0, 6), Vec3(5, 3, 2)}) {
             Extentions::ApplyOffsetToPosition(marker, world, Vec2(0.f), cam);
-            UiSystem::Current().Layout();
+            UiSystem::Current()->Layout();
             const Vec3 expected = cam->WorldToScreenPoint(world);
             const Vec2 shown = marker->LocalPointToScreenPoint(Vec2(0.f));
             EXPECT_NEAR(shown.x, expected.x, 1e-2f);
@@ -53,7 +53,7 @@ TEST_F(ExtentionsUiTest, MarkerLandsOnTheWorldPointsScreenPosition) {
     }
     // The offset is added in the parent's units.
     Extentions::ApplyOffsetToPosition(marker, Vec3(0, 2, 0), Vec2(0, 80), cam);
-    UiSystem::Current().Layout();
+    UiSystem::Current()->Layout();
     const Vec2 up = marker->LocalPointToScreenPoint(Vec2(0.f)) - Vec2(cam->WorldToScreenPoint(Vec3(0, 2, 0)));
     EXPECT_NEAR(up.x, 0.f, 1e-2f);
     EXPECT_NEAR(up.y, 80.f * 1.25f * 0.5f, 1e-2f);  // parent scale times canvas scale

@@ -99,7 +99,7 @@ TEST_F(Feedback, TogglesShowHapticsOffAndFollowEachOther) {
 
 TEST_F(Feedback, ThreeFingersAddTestMoneyOncePerTouch) {
     engine::GameObject::Create("Touch")->AddComponent<MultiTouchManager>();
-    auto& input = engine::InputSystem::Current();
+    auto& input = *engine::InputSystem::Current();
     for (int f = 0; f < 3; ++f) input.PushTouchDown(f, {100.f + 50.f * f, 300.f});
     StepFrames(20);
     EXPECT_EQ(data().money, 1000.f);

@@ -100,9 +100,9 @@ TEST_F(LevelFlow, OverlaySwallowsPressesOnlyWhileItBlocks) {
     int clicks = 0;
     button->onClick.AddListener([&] { ++clicks; });
     auto tap = [&] {
-        engine::InputSystem::Current().PushTouchDown(0, {270.f, 480.f});
+        engine::InputSystem::Current()->PushTouchDown(0, {270.f, 480.f});
         StepFrames(1);
-        engine::InputSystem::Current().PushTouchUp(0, {270.f, 480.f});
+        engine::InputSystem::Current()->PushTouchUp(0, {270.f, 480.f});
         StepFrames(1);
     };
     StepFrames(1);

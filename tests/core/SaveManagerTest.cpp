@@ -300,9 +300,10 @@ TEST_F(SaveManagerTest, FileWithoutReadPermissionIsKeptAsideAndSaidSo) {
             return step == engine::Storage::Step::ReadOpen && reads++ == 0 ? EACCES : 0;
         }
     };
+    ::GameData& record = data();  // the shipped configuration is read before the fault
     int reads = 0;
     engine::Storage::SetFaultHook(&OnlyTheFirstRead::Hook, &reads);
-    SaveManager::LoadData(data());
+    SaveManager::LoadData(record);
     ClearFault();
     EXPECT_EQ(data().money, 900.f);  // from the backup
     ASSERT_EQ(CorruptCopies().size(), 1u);

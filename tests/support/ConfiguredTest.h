@@ -1,7 +1,7 @@
 #pragma once
 // The engine fixture plus the shipped configuration loaded anew for every test:
-// each configuration singleton is dropped before and after, so one test's edits
-// to the record or the settings never reach the next. Header-only: the support
+// the game-wide state is dropped before and after, so one test's edits to the
+// record or the settings never reach the next. Header-only: the support
 // library links the runtime alone, and the game tests that use this link the game.
 #include <filesystem>
 #include <fstream>
@@ -12,6 +12,7 @@
 #include "core/DataAssets.h"
 #include "core/GameData.h"
 #include "core/GameSettings.h"
+#include "core/GameWideState.h"
 #include "core/GlobalData.h"
 #include "core/MoneySettings.h"
 #include "core/TransitionSettings.h"
@@ -31,15 +32,7 @@ protected:
         UnloadConfiguration();
     }
     // Also what a test calls to play a fresh process that loads everything again.
-    static void UnloadConfiguration() {
-        vantro::GlobalData::Unload();
-        GameSettings::Unload();
-        vantro::MoneyKit::MoneySettings::Unload();
-        vantro::SceneTransitionKit::TransitionSettings::Unload();
-        vantro::GameToolkit::ChronometerSettingsData::Unload();
-        TutorialSettings::Unload();
-        DataAssets::UnloadAll();
-    }
+    static void UnloadConfiguration() { om::GameWideState::UnloadAll(); }
 
     GameData& data() { return *vantro::GlobalData::GameData(); }
 

@@ -37,7 +37,7 @@ protected:
         StepFrames(2);
     }
     void TapAnywhere(engine::Vec2 at = engine::Vec2(270.f, 700.f)) {
-        auto& input = engine::InputSystem::Current();
+        auto& input = *engine::InputSystem::Current();
         input.PushTouchDown(1, at);
         StepFrames(1);
         input.PushTouchUp(1, at);
@@ -174,7 +174,7 @@ TEST_F(FlowTest, ResetInputLetsGoOfTheStick) {
     Build(LevelType::SURVIVOR);
     engine::FloatingJoystick* stick = panels.inGame->Joystick();
     ASSERT_NE(stick, nullptr);
-    auto& input = engine::InputSystem::Current();
+    auto& input = *engine::InputSystem::Current();
     input.PushTouchDown(2, engine::Vec2(270.f, 200.f));
     StepFrames(1);
     input.PushTouchMove(2, engine::Vec2(270.f, 320.f));

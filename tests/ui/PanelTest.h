@@ -31,7 +31,7 @@ protected:
         engine::RectTransform* r = engine::RectTransform::Of(element->gameObject());
         ASSERT_NE(r, nullptr);
         const engine::Vec2 at = r->LocalPointToScreenPoint(r->rect().center());
-        auto& input = engine::InputSystem::Current();
+        auto& input = *engine::InputSystem::Current();
         input.PushTouchDown(0, at);
         StepFrames(1);
         input.PushTouchUp(0, at);

@@ -161,7 +161,7 @@ TEST_F(UpgradePanel, TappingTheBackdropCloses) {
     Open();
     ASSERT_TRUE(panel->isPanelOpen);
     // A corner of the dim backdrop, away from the card.
-    auto& input = engine::InputSystem::Current();
+    auto& input = *engine::InputSystem::Current();
     input.PushTouchDown(0, engine::Vec2(20.f, 20.f));
     StepFrames(1);
     input.PushTouchUp(0, engine::Vec2(20.f, 20.f));

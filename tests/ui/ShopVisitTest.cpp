@@ -32,7 +32,7 @@ TEST_F(ShopVisit, AreaOpensThePanelThePurchaseLandsAndClosingFreesTheWalk) {
 
     // Walk onto the area with the stick, then let go and stand still.
     StepSeconds(0.5);
-    auto& input = engine::InputSystem::Current();
+    auto& input = *engine::InputSystem::Current();
     input.PushGamepadConnected(true);
     const engine::Vec3 target = area->transform()->position();
     for (int i = 0; i < 60 * 12; ++i) {

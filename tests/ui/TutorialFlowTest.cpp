@@ -19,7 +19,7 @@ using T = TutorialInfoType;
 class TutorialFlowTest : public CoreTest {
 protected:
     void Tap() {
-        auto& input = engine::InputSystem::Current();
+        auto& input = *engine::InputSystem::Current();
         input.PushMouseButton(engine::MouseButton::Left, true, {270.f, 480.f});
         StepFrames(1);
         input.PushMouseButton(engine::MouseButton::Left, false, {270.f, 480.f});

@@ -200,7 +200,7 @@ TEST_F(TutorialTest, GesturePanelOpensOnTutorialLevelsOnlyAndTapEndsItEarly) {
         EventManager::openTutorial.Raise();
         StepFrames(2);
         if (c.tap) {
-            engine::InputSystem::Current().PushMouseButton(engine::MouseButton::Left, true, {270.f, 400.f});
+            engine::InputSystem::Current()->PushMouseButton(engine::MouseButton::Left, true, {270.f, 400.f});
             StepFrames(2);
         }
         StepSeconds(1.0);

@@ -15,8 +15,6 @@ public:
     PlanetFlightTriggerAreaController() : HoldToFillArea(false) {}
 
     engine::Ref<engine::Transform> rocketTransform;
-    // Listeners of the flight; the area itself starts the flight manager's sequence directly.
-    static inline engine::Event<> RocketFly;
 
     void Start() override;
     void ImageFilled() override;

@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -21,15 +19,6 @@ namespace {
 using nlohmann::json;
 
 constexpr int kMaxImportDepth = 8;
-
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
 
 // Parses without exceptions; a discarded value means the text was not JSON.
 json ParseText(std::string_view text) {
@@ -85,23 +74,13 @@ bool ModeFits(AnimatorParameterType t, AnimatorConditionMode m) {
 
 }  // namespace
 
-std::string AnimatorController::AssetDirectory() {
-    static const std::string dir = Assets::Dir().string();
-    return dir;
-}
-
 std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_view name) {
     // Controllers are small and shared by every instance; keep them for the process.
     static std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> cache;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    std::string path = AssetDirectory() + "/anim/" + std::string(name) + ".json";
     std::string text;
     std::shared_ptr<const AnimatorController> result;
-    if (!ReadFile(path, text)) {
-        Log::Error("anim: controller '{}' not found at {}", name, path);
-    } else {
-        result = Parse(text, name);
-    }
+    if (Assets::ReadText("anim", name, text)) result = Parse(text, name);  // else Assets logged why
     cache.emplace(std::string(name), result);
     return result;
 }
@@ -162,12 +141,8 @@ void AnimatorController::ReadImports(const json& j, std::vector<std::string>& vi
             continue;
         }
         visited.push_back(lib);
-        std::string path = AssetDirectory() + "/anim/" + lib + ".json";
         std::string text;
-        if (!ReadFile(path, text)) {
-            Log::Error("anim: {}: clip library '{}' not found at {}", name_, lib, path);
-            continue;
-        }
+        if (!Assets::ReadText("anim", lib, text)) continue;  // Assets logged why
         json lj = ParseText(text);
         if (lj.is_discarded() || !lj.is_object()) {
             Log::Error("anim: {}: clip library '{}' is not a JSON object; skipped", name_, lib);

@@ -123,8 +123,6 @@ public:
     // text is not a JSON object; smaller faults are logged and skipped.
     static std::shared_ptr<const AnimatorController> Parse(std::string_view text, std::string_view name);
     static std::shared_ptr<const AnimatorController> FromJson(const nlohmann::json& j, std::string_view name);
-    // Where assets are read from: $ORBIT_MINERS_ASSETS, else next to the executable, else the source tree.
-    static std::string AssetDirectory();
 
     const std::string& name() const { return name_; }
 

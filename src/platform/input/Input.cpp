@@ -10,7 +10,9 @@ constexpr float kStickDeadZone = 0.2f;
 }  // namespace
 
 Vec2 Input::GetMoveAxes() {
-    const InputSystem& in = InputSystem::Current();
+    const InputSystem* current = InputSystem::Current();
+    if (!current) return Vec2(0.f);
+    const InputSystem& in = *current;
     Vec2 keys{0.f};
     if (in.GetKey(Key::D) || in.GetKey(Key::Right)) keys.x += 1.f;
     if (in.GetKey(Key::A) || in.GetKey(Key::Left)) keys.x -= 1.f;

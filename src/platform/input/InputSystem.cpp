@@ -12,10 +12,8 @@ InputSystem::InputSystem() {
     queue_.reserve(128);
 }
 
-InputSystem& InputSystem::Current() {
-    Runtime* rt = Runtime::Current();
-    ENGINE_ASSERT(rt, "input read without a runtime");
-    return rt->GetOrAddSystem<InputSystem>();
+InputSystem* InputSystem::Current() {
+    return CurrentSystem<InputSystem>();
 }
 
 // ---------------------------------------------------------------- injection

@@ -37,8 +37,8 @@ public:
     int Order() const override { return -100; }
     void OnBeginFrame(float unscaledDt) override;
 
-    // The system of the current runtime, created on first use.
-    static InputSystem& Current();
+    // The current runtime's system (CurrentSystem), or null without a runtime.
+    static InputSystem* Current();
 
     // --- injection: applied at the start of the next frame, in call order
     void PushMouseMove(Vec2 screen);

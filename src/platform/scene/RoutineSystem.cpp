@@ -77,8 +77,7 @@ RoutineSystem::~RoutineSystem() {
 }
 
 RoutineSystem* RoutineSystem::Current() {
-    Runtime* rt = Runtime::Current();
-    return rt ? &rt->GetOrAddSystem<RoutineSystem>() : nullptr;
+    return CurrentSystem<RoutineSystem>();
 }
 
 Routine RoutineSystem::HandleOf(std::uint32_t index) const {

@@ -155,4 +155,20 @@ public:
     BuildScope& operator=(const BuildScope&) = delete;
 };
 
+// The one accessor for a runtime system that may be absent: the current
+// runtime's T (created on first use), or null when no runtime is alive. Every
+// caller handles null (does nothing, or logs and goes on), like any data error.
+template <typename T>
+T* CurrentSystem() {
+    Runtime* rt = Runtime::Current();
+    return rt ? &rt->GetOrAddSystem<T>() : nullptr;
+}
+
+// The same without creating it: null also when the runtime has none yet.
+template <typename T>
+T* FindCurrentSystem() {
+    Runtime* rt = Runtime::Current();
+    return rt ? rt->GetSystem<T>() : nullptr;
+}
+
 }  // namespace engine

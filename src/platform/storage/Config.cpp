@@ -4,26 +4,11 @@
 
 #include "platform/log/Log.h"
 #include "platform/storage/Assets.h"
-#include "platform/storage/Storage.h"
 
 namespace engine {
 
 bool Config::IsValidName(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
-    std::size_t segStart = 0;
-    for (std::size_t i = 0; i <= name.size(); ++i) {
-        if (i == name.size() || name[i] == '/') {
-            std::string_view seg = name.substr(segStart, i - segStart);
-            if (seg.empty() || seg == "." || seg == "..") return false;
-            segStart = i + 1;
-            continue;
-        }
-        char c = name[i];
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                  c == '-' || c == '.';
-        if (!ok) return false;
-    }
-    return true;
+    return Assets::IsValidName(name);
 }
 
 std::filesystem::path Config::PathOf(std::string_view name) {
@@ -31,17 +16,9 @@ std::filesystem::path Config::PathOf(std::string_view name) {
 }
 
 bool Config::TryLoad(std::string_view name, nlohmann::json& out) {
-    if (!IsValidName(name)) {
-        Log::Error("config: \"{}\" is not a configuration asset name", name);
-        return false;
-    }
-    const auto path = PathOf(name);
-    if (!Storage::Exists(path)) {
-        Log::Error("config: asset \"{}\" is missing: no file {}", name, path.string());
-        return false;
-    }
     std::string text;
-    if (!Storage::ReadText(path, text)) return false;  // Storage logged why
+    if (!Assets::ReadText("config", name, text)) return false;  // Assets logged why
+    const auto path = PathOf(name);
     // The parser reports where it stopped; its exception stays inside this function.
     try {
         out = nlohmann::json::parse(text);

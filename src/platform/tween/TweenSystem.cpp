@@ -107,7 +107,7 @@ TweenSystem::~TweenSystem() {
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-TweenSystem* TweenSystem::Get() {
+TweenSystem* TweenSystem::Current() {
     Runtime* rt = Runtime::Current();
     if (!rt) return nullptr;
     if (rt == cachedRuntime_ && cached_) return cached_;

@@ -190,8 +190,9 @@ public:
     void OnUpdate(float dt, float unscaledDt) override;
     void OnObjectsRecycled(std::span<Object* const> objects) override { KillTargetsQuietly(objects); }
 
-    // The system of the current runtime: Get creates it on first use, Find does not.
-    static TweenSystem* Get();
+    // CurrentSystem and FindCurrentSystem with the last answer cached (tweens
+    // ask for their system on every call): null without a runtime.
+    static TweenSystem* Current();
     static TweenSystem* Find();
     // The system a handle belongs to, or null when it is gone.
     static TweenSystem* Owner(const TweenBase& h) {

@@ -17,7 +17,7 @@ using Channel = Sys::Channel;
 
 // A new record of `kind` on `target`; kNone (with an error) without a runtime.
 std::uint32_t New(Sys*& s, Kind kind, Object* target, float duration, const char* what) {
-    s = Sys::Get();
+    s = Sys::Current();
     if (!s) {
         Log::Error("tween: {} started without a runtime; nothing will play", what);
         return Sys::kNone;
@@ -410,7 +410,7 @@ int Tweens::ActiveCount() {
     return Each(Sys::Op::Count, nullptr, nullptr, nullptr);
 }
 void Tweens::Reserve(int tweens) {
-    if (Sys* s = Sys::Get()) s->Reserve(tweens);
+    if (Sys* s = Sys::Current()) s->Reserve(tweens);
 }
 
 }  // namespace engine

@@ -47,7 +47,7 @@ bool Canvas::isRootCanvas() const {
 }
 
 void Canvas::OnEnable() {
-    UiSystem::Current().Register(this);
+    if (UiSystem* ui = UiSystem::Current()) ui->Register(this);
 }
 
 void Canvas::OnDisable() {

@@ -29,10 +29,8 @@ UiSystem::UiSystem() {
     }
 }
 
-UiSystem& UiSystem::Current() {
-    Runtime* rt = Runtime::Current();
-    ENGINE_ASSERT(rt, "UI used without a runtime");
-    return rt->GetOrAddSystem<UiSystem>();
+UiSystem* UiSystem::Current() {
+    return CurrentSystem<UiSystem>();
 }
 
 void UiSystem::Register(Canvas* canvas) {

@@ -36,7 +36,8 @@ class UiSystem final : public System {
 public:
     UiSystem();
     int Order() const override { return 300; }
-    static UiSystem& Current();
+    // The current runtime's system (CurrentSystem), or null without a runtime.
+    static UiSystem* Current();
 
     void OnBeginFrame(float unscaledDt) override;
     void OnLateUpdate(float dt) override;

@@ -50,7 +50,7 @@ const BadCase kBad[] = {
      true, "an event needs"},
     {"missing import",
      R"({"import": ["NoSuchLibrary"], "layers": [{"name": "B", "states": [{"name": "A"}]}]})", true,
-     "clip library 'NoSuchLibrary' not found"},
+     "\"NoSuchLibrary\" is missing"},
 };
 
 class BadControllers : public test::AnimTest, public ::testing::WithParamInterface<BadCase> {};

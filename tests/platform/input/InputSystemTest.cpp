@@ -10,7 +10,7 @@ namespace {
 
 class InputSystemTest : public test::EngineTest {
 protected:
-    InputSystem& in() { return InputSystem::Current(); }
+    InputSystem& in() { return *InputSystem::Current(); }
 };
 
 TEST_F(InputSystemTest, PressAndReleaseWithinOneFrameKeepBothEdges) {

@@ -31,7 +31,7 @@ TEST(GamepadRumbleTest, PatternsMapToMotorStrengthsAndLengths) {
 class GamepadRumbleRuntimeTest : public test::EngineTest {};
 
 TEST_F(GamepadRumbleRuntimeTest, WithoutAPadNothingPlays) {
-    SdlInput sdl(InputSystem::Current(), false);
+    SdlInput sdl(*InputSystem::Current(), false);
     GamepadRumble rumble(sdl);
     HapticsBackend::Install(&rumble);
     HapticsBackend::Current().Play({0.2f, 0.8f});

@@ -15,13 +15,13 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Screen::Set(540, 960);
-        backend = std::make_unique<SdlInput>(InputSystem::Current(), false);
+        backend = std::make_unique<SdlInput>(*InputSystem::Current(), false);
     }
     void TearDown() override {
         backend.reset();
         EngineTest::TearDown();
     }
-    InputSystem& in() { return InputSystem::Current(); }
+    InputSystem& in() { return *InputSystem::Current(); }
     std::unique_ptr<SdlInput> backend;
     SdlInput& sdl() { return *backend; }
 

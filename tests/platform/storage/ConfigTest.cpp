@@ -43,6 +43,7 @@ TEST_F(ConfigAssets, LoadsByNameFromTheOverriddenAssetsDir) {
 TEST_F(ConfigAssets, BadAssetsLogOneLineNamingTheFileAndTheProblem) {
     Put("Broken", R"({"a": 1,, })");
     Put("Empty", "");
+    Put("Huge", "[" + std::string(Assets::kMaxAssetBytes, ' ') + "]");
     struct Case {
         const char* name;
         const char* mentions;
@@ -52,9 +53,10 @@ TEST_F(ConfigAssets, BadAssetsLogOneLineNamingTheFileAndTheProblem) {
         {"Missing", "Missing.json", "missing"},
         {"Broken", "Broken.json", "not valid JSON"},
         {"Empty", "Empty.json", "not valid JSON"},
-        {"../secret", "../secret", "not a configuration asset name"},
-        {"/etc/passwd", "/etc/passwd", "not a configuration asset name"},
-        {"", "\"\"", "not a configuration asset name"},
+        {"Huge", "Huge.json", "more than"},
+        {"../secret", "../secret", "not an asset name"},
+        {"/etc/passwd", "/etc/passwd", "not an asset name"},
+        {"", "\"\"", "not an asset name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

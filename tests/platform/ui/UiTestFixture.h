@@ -18,8 +18,8 @@ protected:
         EngineTest::SetUp();
         engine::Screen::Set(540, 960);
     }
-    InputSystem& input() { return InputSystem::Current(); }
-    UiSystem& ui() { return UiSystem::Current(); }
+    InputSystem& input() { return *InputSystem::Current(); }
+    UiSystem& ui() { return *UiSystem::Current(); }
 
     // An image placed in canvas units (the canvas is 1080x1920 at this window size).
     Image* Box(const char* name, Transform* parent, Vec2 centre, Vec2 size, Vec2 anchor = Vec2(0.5f)) {
