@@ -1,5 +1,5 @@
 #pragma once
-// Counts every global operator new in the benchmark binary, so a benchmark
+// The benchmarks' view of the shared allocation counter, so a benchmark
 // can prove that a steady-state frame allocates nothing.
 #include <cstdint>
 #include <string>

@@ -1,64 +1,76 @@
-// Counts the game executable's heap allocations for the debug overlay. Only
-// the executable links this (test binaries keep their own counters).
+// The one allocation counter: the game executable's debug overlay and every
+// benchmark read it. Replaces the global operator new and delete.
+#include "app/tools/AllocationCounter.h"
+
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
-#include <cstdint>
 #include <cstdlib>
 #include <new>
 
-#include "ui/DebugOverlay.h"
-
 namespace {
 std::atomic<std::uint64_t> g_allocations{0};
+std::atomic<int> g_traceLeft{0};
+thread_local bool g_inTrace = false;
 
-void* Counted(std::size_t size) {
+// Writes the call stack of an allocation to stderr (addresses; addr2line names them).
+void MaybeTrace() {
+    if (g_traceLeft.load(std::memory_order_relaxed) <= 0 || g_inTrace) return;
+    g_inTrace = true;
+    g_traceLeft.fetch_sub(1, std::memory_order_relaxed);
+    void* frames[24];
+    const int n = backtrace(frames, 24);
+    const char line[] = "--- allocation\n";
+    (void)!write(2, line, sizeof line - 1);
+    backtrace_symbols_fd(frames, n, 2);
+    g_inTrace = false;
+}
+
+void* CountedAlloc(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    MaybeTrace();
+    if (size == 0) size = 1;
+    if (void* p = std::malloc(size)) return p;
     throw std::bad_alloc();
 }
 
-void* CountedAligned(std::size_t size, std::align_val_t align) {
+void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(align);
-    const std::size_t rounded = size == 0 ? a : (size + a - 1) / a * a;
+    MaybeTrace();
+    std::size_t a = static_cast<std::size_t>(align);
+    std::size_t rounded = (size + a - 1) / a * a;
+    if (rounded == 0) rounded = a;
     if (void* p = std::aligned_alloc(a, rounded)) return p;
     throw std::bad_alloc();
 }
-
-std::uint64_t Count() {
-    return g_allocations.load(std::memory_order_relaxed);
-}
-
-const bool g_installed = [] {
-    DebugOverlay::allocationCount = &Count;
-    return true;
-}();
 }  // namespace
 
 void* operator new(std::size_t size) {
-    return Counted(size);
+    return CountedAlloc(size);
 }
 void* operator new[](std::size_t size) {
-    return Counted(size);
+    return CountedAlloc(size);
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     try {
-        return Counted(size);
+        return CountedAlloc(size);
     } catch (...) {
         return nullptr;
     }
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     try {
-        return Counted(size);
+        return CountedAlloc(size);
     } catch (...) {
         return nullptr;
     }
 }
-void* operator new(std::size_t size, std::align_val_t align) {
-    return CountedAligned(size, align);
+void* operator new(std::size_t size, std::align_val_t a) {
+    return CountedAlignedAlloc(size, a);
 }
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return CountedAligned(size, align);
+void* operator new[](std::size_t size, std::align_val_t a) {
+    return CountedAlignedAlloc(size, a);
 }
 void operator delete(void* p) noexcept {
     std::free(p);
@@ -84,3 +96,15 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
     std::free(p);
 }
+
+namespace om::allocations {
+
+std::uint64_t Count() {
+    return g_allocations.load(std::memory_order_relaxed);
+}
+
+void TraceNext(int count) {
+    g_traceLeft.store(count, std::memory_order_relaxed);
+}
+
+}  // namespace om::allocations
