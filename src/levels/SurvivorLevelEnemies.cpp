@@ -146,7 +146,7 @@ void ShareRenderGroup(GameObject* root) {
     auto group = std::make_shared<engine::RenderGroup>();
     group->root = root->transform();
     group->radius = reach / scale * 1.5f + 0.25f;
-    for (engine::MeshRenderer* r : parts) r->group = group;
+    for (engine::MeshRenderer* r : parts) r->SetGroup(group);
 }
 
 }  // namespace

@@ -149,8 +149,8 @@ void EnemyStateMachine::UpdateAnimationCulling() {
     Anim->SetCullingMode(keep ? engine::AnimatorCullingMode::AlwaysAnimate
                               : engine::AnimatorCullingMode::CullUpdateTransforms);
     bool seen = false;
-    if (!renderers_.empty() && renderers_[0] && renderers_[0]->group) {
-        seen = renderers_[0]->group->drawn();
+    if (!renderers_.empty() && renderers_[0] && renderers_[0]->group()) {
+        seen = renderers_[0]->group()->drawn();
     } else {
         for (const engine::MeshRenderer* r : renderers_)
             if (r && r->isVisible()) {

@@ -35,6 +35,12 @@ const Bounds& MeshRenderer::CachedBounds() const {
     return bounds_;
 }
 
+void MeshRenderer::SetGroup(std::shared_ptr<RenderGroup> g) {
+    group_ = std::move(g);
+    if (auto* r = Runtime::Current() ? Runtime::Current()->GetSystem<RenderSystem>() : nullptr)
+        r->GroupChanged(*this);
+}
+
 void MeshRenderer::OnEnable() {
     Runtime::Current()->GetOrAddSystem<RenderSystem>().Add(*this);
 }

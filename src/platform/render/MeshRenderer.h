@@ -29,6 +29,7 @@ struct RenderGroup {
 
 private:
     friend class RenderSystem;
+    friend class MeshRenderer;
     std::uint32_t testedFrame_ = ~0u;
     bool inView_ = true;
     bool mayCast_ = true;
@@ -48,7 +49,8 @@ public:
     float highlightGlow = 0.f;
     Color highlightColor{1.f};
     // Shared with the other parts of this model (none: culled on its own).
-    std::shared_ptr<RenderGroup> group;
+    const std::shared_ptr<RenderGroup>& group() const { return group_; }
+    void SetGroup(std::shared_ptr<RenderGroup> g);
 
     // The material as shared with other renderers.
     const std::shared_ptr<Material>& sharedMaterial() const { return sharedMaterial_; }
@@ -62,8 +64,10 @@ public:
     Bounds bounds() const { return mesh ? CachedBounds() : Bounds(PositionForBounds(), Vec3(0.f)); }
     // The box with a mesh, recomputed only when the transform or the mesh changed.
     const Bounds& CachedBounds() const;
-    // Drawn by the last rendered frame (inside the main camera's view).
-    bool isVisible() const { return visible_; }
+    // Drawn by the last rendered frame (inside the main camera's view). The
+    // parts of a culled group are not visited: their flag is older than the
+    // group's last test.
+    bool isVisible() const { return visible_ && (!group_ || group_->testedFrame_ == visibleFrame_); }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -74,6 +78,8 @@ private:
     std::shared_ptr<Material> sharedMaterial_;
     bool ownsMaterial_ = false;
     bool visible_ = false;
+    std::uint32_t visibleFrame_ = 0;
+    std::shared_ptr<RenderGroup> group_;
     // Cached world bounds, keyed by the transform's world version and mesh version.
     mutable Bounds bounds_;
     mutable std::uint32_t boundsWorldVersion_ = ~0u;

@@ -30,14 +30,22 @@ void RenderSystem::Add(MeshRenderer& r) {
     if (r.slot_ >= 0) return;
     r.slot_ = static_cast<int>(renderers_.size());
     renderers_.push_back(&r);
+    groups_.push_back(r.group_.get());
+}
+
+void RenderSystem::GroupChanged(MeshRenderer& r) {
+    if (r.slot_ >= 0 && r.slot_ < static_cast<int>(renderers_.size()) && renderers_[r.slot_] == &r)
+        groups_[static_cast<size_t>(r.slot_)] = r.group_.get();
 }
 
 void RenderSystem::Remove(MeshRenderer& r) {
     if (r.slot_ < 0 || r.slot_ >= static_cast<int>(renderers_.size()) || renderers_[r.slot_] != &r) return;
     MeshRenderer* last = renderers_.back();
     renderers_[r.slot_] = last;
+    groups_[static_cast<size_t>(r.slot_)] = groups_.back();
     last->slot_ = r.slot_;
     renderers_.pop_back();
+    groups_.pop_back();
     r.slot_ = -1;
 }
 
@@ -162,12 +170,15 @@ void RenderSystem::Gather(RenderFrame& f) {
     f.opaque.reserve(most);
     f.transparent.reserve(most);
     f.shadowCasters.reserve(most);
+    const auto culled = [this](const RenderGroup* g) {
+        return g && g->testedFrame_ == frameNumber_ && !g->inView_ && !g->mayCast_;
+    };
     for (size_t i = 0; i < count; ++i) {
-        // The renderers lie all over the heap: ask for the ones ahead early.
-        if (i + 8 < count) __builtin_prefetch(renderers_[i + 8]);
-        MeshRenderer* r = renderers_[i];
-        r->visible_ = false;
-        if (RenderGroup* g = r->group.get()) {
+        // A culled group's parts are skipped from the dense slot table, without
+        // touching the renderers (they lie all over the heap); the ones that
+        // will be read are asked for early.
+        if (i + 8 < count && !culled(groups_[i + 8])) __builtin_prefetch(renderers_[i + 8]);
+        if (RenderGroup* g = groups_[i]) {
             if (g->testedFrame_ != frameNumber_) {
                 g->testedFrame_ = frameNumber_;
                 g->drawn_ = false;
@@ -180,11 +191,13 @@ void RenderSystem::Gather(RenderFrame& f) {
                     g->mayCast_ = shadows && castsIntoView(sphereBox);
                 }
             }
-            if (!g->inView_ && !g->mayCast_) {
+            if (culled(g)) {
                 ++f.stats.culled;
                 continue;
             }
         }
+        MeshRenderer* r = renderers_[i];
+        r->visible_ = false;
         const Material* mat = r->sharedMaterial_.get();
         if (!r->mesh || r->mesh->indices.empty() || !mat || !cam->DrawsLayer(r->gameObject()->layer())) {
             ++f.stats.culled;
@@ -208,7 +221,8 @@ void RenderSystem::Gather(RenderFrame& f) {
         if (caster) f.shadowCasters.push_back(d);
         if (!inView) continue;
         r->visible_ = true;
-        if (r->group) r->group->drawn_ = true;
+        r->visibleFrame_ = frameNumber_;
+        if (groups_[i]) groups_[i]->drawn_ = true;
         if (mat->blend == BlendMode::Opaque)
             f.opaque.push_back(d);
         else

@@ -17,6 +17,7 @@
 namespace engine {
 
 class MeshRenderer;
+struct RenderGroup;
 class Camera;
 class Light;
 class Drawable;
@@ -33,6 +34,8 @@ public:
 
     void Add(MeshRenderer& r);
     void Remove(MeshRenderer& r);
+    // A registered renderer joined or left a group.
+    void GroupChanged(MeshRenderer& r);
     void Add(Light& l);
     void Remove(Light& l);
     void Add(Drawable& d);
@@ -61,6 +64,7 @@ private:
     };
     std::unique_ptr<RenderBackend> backend_;
     std::vector<MeshRenderer*> renderers_;
+    std::vector<RenderGroup*> groups_;  // each slot's group, beside renderers_
     std::vector<Light*> lights_;
     std::vector<Drawable*> drawables_;
     PostSettings pendingPost_;

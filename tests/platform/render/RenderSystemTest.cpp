@@ -113,7 +113,7 @@ TEST_F(RenderSystemTest, RenderGroupCullsItsPartsTogether) {
         auto* go = GameObject::Create("Part", root->transform());
         go->transform()->SetLocalPosition({static_cast<float>(i), 0, 0});
         parts[i] = go->AddComponent<MeshRenderer>(box, Material::Create());
-        parts[i]->group = group;
+        parts[i]->SetGroup(group);
     }
     struct Case {
         Vec3 at;
