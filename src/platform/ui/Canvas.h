@@ -57,6 +57,7 @@ public:
 private:
     friend class UiSystem;
     UiDrawList list_;
+    bool built_ = false;  // drawn at least once (out-of-view world canvases are skipped after)
     std::uint64_t sequence_ = 0;
 };
 

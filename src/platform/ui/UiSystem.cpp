@@ -84,7 +84,9 @@ void UiSystem::Build(bool draw) {
         RectTransform* rt = c->rectTransform();
         if (!rt) continue;
         const bool screen = c->isScreenSpace();
-        if (cam && !screen) {
+        // Laid out once before it may be skipped: its texts' glyphs are made then,
+        // not in the frame it first comes into view.
+        if (cam && !screen && c->built_) {
             const Transform* t = c->transform();
             const Vec3 s = glm::abs(t->lossyScale());
             const float reach = glm::length(c->RootSize()) * std::max({s.x, s.y, s.z});
@@ -97,6 +99,7 @@ void UiSystem::Build(bool draw) {
         const Walk w{1.f, Color(1.f), true, screen, false, Vec2(0.f), Vec2(0.f)};
         BuildNode(*rt, UiRect{}, Mat4(1.f), w, true, screen, draw);
         if (!draw) continue;
+        c->built_ = true;
         builder_.End();
         if (!frame_) continue;
         if (screen)
