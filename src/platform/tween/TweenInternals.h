@@ -11,6 +11,9 @@
 #include "platform/tween/TweenSystem.h"
 
 namespace engine::tween_detail {
+// Internal linkage in every source, as when these lived in one file: the
+// optimiser then sees every caller and inlines as it did.
+namespace {
 
 // Frame times are floats summed into doubles; this tolerance lets a 1 s tween
 // finish on frame 60 at 60 fps and on step 50 at 50 Hz despite rounding.
@@ -80,4 +83,5 @@ inline Vec3 CatmullRom(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec
                    (-p0 + 3.f * p1 - 3.f * p2 + p3) * u3);
 }
 
+}  // namespace
 }  // namespace engine::tween_detail

@@ -730,4 +730,78 @@ Vec3 TweenSystem::PathPoint(const Cold& c, bool linear, float distance) const {
     return CatmullRom(p0, p1, p2, p3, u);
 }
 
+// ---------------------------------------------------------------- ending (the frame kills and recycles)
+
+void TweenSystem::MarkKilled(std::uint32_t i) {
+    Hot& h = HotAt(i);
+    Cold& c = ColdAt(i);
+    c.state = State::Killed;
+    h.flags &= ~kLive;
+    h.ticket = 0;
+    recycle_.push_back(i);
+    if (h.kind == Kind::Sequence)
+        for (std::uint32_t ch = c.firstChild; ch != kNone; ch = ColdAt(ch).nextSibling) MarkKilled(ch);
+}
+
+void TweenSystem::KillNow(std::uint32_t i, bool fireKill) {
+    Hot& h = HotAt(i);
+    Cold& c = ColdAt(i);
+    if (!(h.flags & kLive)) return;
+    Busy busy(*this);
+    const bool hasKill = fireKill && (h.callbacks & Bit(TweenEvent::Kill));
+    MarkKilled(i);
+    if (hasKill) Callbacks(c.callbackBlock).fn[static_cast<std::size_t>(TweenEvent::Kill)]();
+}
+
+void TweenSystem::FlushRecycle() {
+    ++depth_;
+    // Destroying callables may run user destructors that kill more; the loop picks those up.
+    for (std::size_t k = 0; k < recycle_.size(); ++k) Recycle(recycle_[k]);
+    recycle_.clear();
+    --depth_;
+}
+
+void TweenSystem::Recycle(std::uint32_t i) {
+    Hot& h = HotAt(i);
+    Cold& c = ColdAt(i);
+    if (c.state != State::Killed) return;
+    // Hot is rebuilt by Create; Cold is reset here, touching only the groups this life used.
+    ++h.generation;
+    c.state = State::Free;
+    h.ticket = 0;
+    c.axisMask = 0;
+    c.options = 0;
+    c.delay = 0.f;
+    c.loops = 1;
+    c.loop = 0;
+    c.target = nullptr;
+    c.getter = TweenGetter();
+    ReleaseCallbacks(c);
+    if (h.kind != Kind::Float) {
+        c.a = c.b = Vec4(0.f);
+        c.u.setter = TweenSetter();
+    }
+    if (c.used & kUsedLife) {
+        c.life.reset();
+        c.link.reset();
+    }
+    if (c.used & kUsedIds) {
+        c.hasIntId = false;
+        c.stringId.clear();
+    }
+    if (h.kind == Kind::Sequence || (h.flags & kNested)) {
+        c.parent = kNone;
+        c.firstChild = c.lastChild = c.nextSibling = c.prevSibling = kNone;
+        c.start = c.cursor = c.lastStart = c.length = 0.0;
+        c.playhead = kBefore;
+    }
+    if (h.kind == Kind::Path) {
+        c.points.clear();
+        c.lengths.clear();
+        c.resolution = 10;
+    }
+    c.used = 0;
+    free_.push_back(i);
+}
+
 }  // namespace engine
