@@ -46,6 +46,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/sdl_gl/Window.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
@@ -229,6 +230,16 @@ struct SurvivorStress {
     }
 };
 
+// What the renderer saw in the last frame, so a change in the frame's cost can
+// be told from a change in what it draws.
+void PrintRenderStats(Runtime& runtime) {
+    if (auto* r = runtime.GetSystem<RenderSystem>()) {
+        const RenderStats& st = r->stats();
+        std::printf("  renderer: %d renderers, %d drawn, %d culled, %d shadow casters, %d effect batches\n",
+                    st.renderers, st.visible, st.culled, st.shadowCasters, st.effects);
+    }
+}
+
 // Plays the stress and records its measured frames into `stats`.
 bool PlaySurvivor(SurvivorStress& s, const Plan& plan, Display* display, bench::FrameStats& stats) {
     if (!s.Ok()) {
@@ -252,6 +263,7 @@ bool PlaySurvivor(SurvivorStress& s, const Plan& plan, Display* display, bench::
         Frame(stats, display);
         if (i % 60 == 30) mostChasing = std::max(mostChasing, s.Chasing());
     }
+    PrintRenderStats(s.runtime);
     const long long alienShots = s.player->playerAttackState->shots - shots0;
     // The boss wakes, waits out its delay and starts its volleys.
     stats.SetRecording(false);
@@ -266,6 +278,7 @@ bool PlaySurvivor(SurvivorStress& s, const Plan& plan, Display* display, bench::
         s.AtTheBoss();
         Frame(stats, display);
     }
+    PrintRenderStats(s.runtime);
     std::printf(
         "survivor stress: %d aliens out, at most %d chasing or attacking at once, %lld shots among them; "
         "%d boss volleys in %d frames\n",

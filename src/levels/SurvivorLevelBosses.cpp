@@ -14,7 +14,9 @@
 #include "levels/SurvivorLevelData.h"
 #include "levels/SurvivorLevelEnemies.h"
 #include "levels/SurvivorLevelScene.h"
+#include "levels/characters/AlienLooks.h"
 #include "levels/characters/BossModel.h"
+#include "levels/characters/ShotModel.h"
 #include "levels/characters/CharacterBuilder.h"
 #include "levels/prefabs/FollowCamera.h"
 #include "platform/camera/Camera.h"
@@ -99,13 +101,6 @@ RocketPartType PartOf(BossType t) {
     }
 }
 
-std::shared_ptr<engine::Material> Unlit(const Color& c, engine::BlendMode blend = engine::BlendMode::Opaque) {
-    auto m = engine::Material::Create(c);
-    m->unlit = true;
-    m->blend = blend;
-    return m;
-}
-
 GameObject* BuildBossProjectile(int id) {
     engine::BuildScope scope;
     const auto type = static_cast<BossType>(id - static_cast<int>(BossProjectileType::Boss_Projectile_Fire));
@@ -116,14 +111,7 @@ GameObject* BuildBossProjectile(int id) {
     rb->SetIsKinematic(true);
     rb->SetUseGravity(false);
     root->AddComponent<engine::SphereCollider>(0.45f)->SetIsTrigger(true);
-    GameObject* core = GameObject::Create("Core", root->transform());
-    core->AddComponent<engine::MeshRenderer>(
-        engine::Primitives::Icosphere({.subdivisions = 1, .radius = 0.38f}), Unlit(c));
-    GameObject* halo = GameObject::Create("Halo", root->transform());
-    auto* hr = halo->AddComponent<engine::MeshRenderer>(
-        engine::Primitives::Icosphere({.subdivisions = 1, .radius = 0.7f, .flat = false}),
-        Unlit(Color(c.r, c.g, c.b, 0.35f), engine::BlendMode::Additive));
-    hr->castShadows = false;
+    ShotModel::Build(root->transform(), c, 0.3f, 0.45f, AlienLooks::Get().bossShot);
     root->AddComponent<BossProjectileController>();
     return root;
 }

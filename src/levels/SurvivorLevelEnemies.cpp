@@ -13,7 +13,9 @@
 #include "levels/SurvivorEnemyLayout.h"
 #include "levels/SurvivorLevelData.h"
 #include "levels/SurvivorLevelScene.h"
+#include "levels/characters/AlienLooks.h"
 #include "levels/characters/AlienModel.h"
+#include "levels/characters/ShotModel.h"
 #include "levels/characters/CharacterBuilder.h"
 #include "platform/fx/HighlightEffect.h"
 #include "platform/fx/TrailRenderer.h"
@@ -83,6 +85,8 @@ std::shared_ptr<engine::Material> Unlit(const Color& c) {
 void AddCanvas(EnemyStateMachine& e, GameObject* root) {
     engine::Canvas* canvas =
         engine::UiFactory::CreateCanvas("Canvas", 0, engine::CanvasRenderMode::WorldSpace);
+    // Bars, fills, ring and icon all shown at once stay well inside this.
+    canvas->ReserveDrawList(128, 256, 16);
     GameObject* go = canvas->gameObject();
     go->transform()->SetParent(root->transform(), false);
     go->transform()->SetLocalPosition(Vec3(0.f, 0.95f, -0.3f));
@@ -123,6 +127,26 @@ void AddCanvas(EnemyStateMachine& e, GameObject* root) {
     e.dangerBar = danger->gameObject();
     e.redDangerIcon = icon;
     e.canvas = go;
+}
+
+// An alien's parts are culled as one: a sphere about its root that holds the
+// rest pose half as large again (swings, lunges and the hit shake stay inside).
+void ShareRenderGroup(GameObject* root) {
+    std::vector<engine::MeshRenderer*> parts;
+    root->GetComponentsInChildren(parts, true);
+    if (parts.empty()) return;
+    const Vec3 origin = root->transform()->position();
+    float reach = 0.f;
+    for (const engine::MeshRenderer* r : parts) {
+        const engine::Bounds b = r->bounds();
+        reach = std::max(reach, glm::length(b.center - origin) + glm::length(b.extents));
+    }
+    const Vec3 s = glm::abs(root->transform()->lossyScale());
+    const float scale = std::max({s.x, s.y, s.z, 1e-3f});
+    auto group = std::make_shared<engine::RenderGroup>();
+    group->root = root->transform();
+    group->radius = reach / scale * 1.5f + 0.25f;
+    for (engine::MeshRenderer* r : parts) r->group = group;
 }
 
 }  // namespace
@@ -184,6 +208,7 @@ GameObject* SurvivorLevelEnemies::BuildAlien(EnemyType type, const SurvivorEnemy
     e->shakeRandomness = layout.hitShakeRandomness;
     e->deadMaterial = CharacterBuilder::Paint(Color(0.16f, 0.14f, 0.2f, 1.f));
     if (withCanvas) AddCanvas(*e, root);
+    ShareRenderGroup(root);
 
     if (model.animator) {
         auto* trigger = model.model->AddComponent<EnemyAnimationTrigger>();
@@ -251,15 +276,7 @@ GameObject* SurvivorLevelEnemies::BuildProjectile(EnemyProjectileType type) {
     GameObject* root = GameObject::Create(std::string(EnumName(type)));
     auto* sphere = root->AddComponent<engine::SphereCollider>(0.3f);
     sphere->SetIsTrigger(true);
-    GameObject* core = GameObject::Create("Orb", root->transform());
-    core->AddComponent<engine::MeshRenderer>(
-        engine::Primitives::Icosphere({.subdivisions = 1, .radius = 0.26f}), Unlit(kColors[i]));
-    GameObject* halo = GameObject::Create("Halo", root->transform());
-    auto haloMat = Unlit(Color(Vec3(kColors[i]), 0.35f));
-    haloMat->blend = engine::BlendMode::Additive;
-    auto* hr = halo->AddComponent<engine::MeshRenderer>(
-        engine::Primitives::Icosphere({.subdivisions = 1, .radius = 0.45f, .flat = false}), haloMat);
-    hr->castShadows = false;
+    ShotModel::Build(root->transform(), kColors[i], 0.2f, 0.3f, AlienLooks::Get().alienShot);
     root->AddComponent<EnemyProjectileController>();
     return root;
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/UiTweens.h"
 #include "survivor/MeterPanelController.h"
 #include "survivor/SurvivorLevelCameraController.h"
+#include "ui/ComfortSettings.h"
 
 using engine::Tweens;
 using engine::Vec2;
@@ -40,14 +41,14 @@ void BossPanelController::ActiveBossBar(BossType bossType) {
         bar->SetActive(true);
         Tweens::Kill(t);
         t->SetLocalScale(Vec3(0.f));
-        Tweens::Scale(t, 1.f, 0.35f);
+        Tweens::Scale(t, 1.f, ComfortSettings::TweenSeconds(0.35f));
         // UI elements move by their anchored position: the layout owns the local one.
         if (auto* rect = engine::RectTransform::Of(bar)) {
             if (!barHomeSet_) {
                 barHome_ = rect->anchoredPosition();
                 barHomeSet_ = true;
             }
-            ShakeAnchored(rect, barHome_, 0.25f, 1.f, 10);
+            if (ComfortSettings::PunchAllowed()) ShakeAnchored(rect, barHome_, 0.25f, 1.f, 10);
         }
     }
     const auto i = static_cast<std::size_t>(bossType);
@@ -59,6 +60,7 @@ void BossPanelController::ActiveBossBar(BossType bossType) {
 void BossPanelController::ShakeHealthBar() {
     engine::GameObject* bar = healthBar.Get();
     if (!bar) return;
+    if (!ComfortSettings::PunchAllowed()) return;
     engine::Transform* t = bar->transform();
     Tweens::Kill(t);
     auto seq = Tweens::NewSequence(t);
@@ -70,11 +72,11 @@ void BossPanelController::BossIsDied() {
     if (engine::GameObject* panel = bossDiedPanel.Get()) {
         panel->SetActive(true);
         panel->transform()->SetLocalScale(Vec3(0.f));
-        Tweens::Scale(panel->transform(), 1.f, 0.35f);
+        Tweens::Scale(panel->transform(), 1.f, ComfortSettings::TweenSeconds(0.35f));
     }
     if (engine::GameObject* bar = healthBar.Get()) {
         Tweens::Kill(bar->transform());
-        Tweens::Scale(bar->transform(), 0.f, 0.35f);
+        Tweens::Scale(bar->transform(), 0.f, ComfortSettings::TweenSeconds(0.35f));
     }
     SurvivorLevelCameraController::Instance()->FollowCameraNull();
     StartRoutine(BossDiedPanelSeq());
@@ -89,8 +91,8 @@ engine::Task BossPanelController::BossDiedPanelSeq() {
     if (engine::GameObject* bar = healthBar.Get()) bar->SetActive(false);
     panel = bossDiedPanel.Get();
     if (!panel || !(rect = engine::RectTransform::Of(panel))) co_return;
-    ShakeAnchored(rect, home, 0.25f, 1.f, 10);
+    if (ComfortSettings::PunchAllowed()) ShakeAnchored(rect, home, 0.25f, 1.f, 10);
     if (!co_await engine::Seconds(0.25)) co_return;
     if (panel = bossDiedPanel.Get(); panel && (rect = engine::RectTransform::Of(panel)))
-        engine::UiTweens::AnchorPos(rect, home, 0.25f);
+        engine::UiTweens::AnchorPos(rect, home, ComfortSettings::TweenSeconds(0.25f));
 }

@@ -135,9 +135,30 @@ void EnemyStateMachine::OnDisable() {
 }
 
 void EnemyStateMachine::Update() {
+    UpdateAnimationCulling();
     if (!IsStartGame || IsDied || fightingBoss_) return;
     StateManager.Tick();
     CheckPlayerInZone();
+}
+
+void EnemyStateMachine::UpdateAnimationCulling() {
+    if (!Anim) return;
+    // Off screen the pose is skipped; near the player or mid-attack the bones
+    // carry the weapon volume and the swing must play whether seen or not.
+    const bool keep = IsPlayerInRange || IsAttacking || StateManager.currentState == EnemyAttackState;
+    Anim->SetCullingMode(keep ? engine::AnimatorCullingMode::AlwaysAnimate
+                              : engine::AnimatorCullingMode::CullUpdateTransforms);
+    bool seen = false;
+    if (!renderers_.empty() && renderers_[0] && renderers_[0]->group) {
+        seen = renderers_[0]->group->drawn();
+    } else {
+        for (const engine::MeshRenderer* r : renderers_)
+            if (r && r->isVisible()) {
+                seen = true;
+                break;
+            }
+    }
+    Anim->SetRenderersVisible(seen);
 }
 
 void EnemyStateMachine::StartGame() {

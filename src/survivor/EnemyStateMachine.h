@@ -157,6 +157,8 @@ public:
 
 private:
     void SetModelMaterial(bool dead);
+    // Lets the animator skip the pose while no part of the model is seen.
+    void UpdateAnimationCulling();
     void FinishDeath();
     engine::Task FinishDeathNextFrame();
 

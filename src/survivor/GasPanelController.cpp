@@ -11,6 +11,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
 #include "ui/InGamePanel.h"
+#include "ui/ComfortSettings.h"
 
 void GasPanelController::OnEnable() {
     EventManager::startGame.Add<&GasPanelController::GameStarted>(this);
@@ -58,7 +59,8 @@ void GasPanelController::GameStarted() {
 
 void GasPanelController::BossSequence() {
     _isBoss = true;
-    if (engine::Transform* panel = _gasPanel.Get()) engine::Tweens::Scale(panel, 0.f, 0.25f);
+    if (engine::Transform* panel = _gasPanel.Get())
+        engine::Tweens::Scale(panel, 0.f, ComfortSettings::TweenSeconds(0.25f));
 }
 
 void GasPanelController::Timer() {

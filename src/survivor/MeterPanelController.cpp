@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "survivor/PlayerStateMachine.h"
+#include "ui/ComfortSettings.h"
 
 using engine::Vec3;
 
@@ -80,7 +81,7 @@ void MeterPanelController::HideMeterPanel() {
 
 void MeterPanelController::DoPunchMeterPanel() {
     engine::GameObject* panel = meterPanel.Get();
-    if (!panel) return;
+    if (!panel || !ComfortSettings::PunchAllowed()) return;
     engine::Tweens::Scale(panel->transform(), 0.7f, 0.15f);
     engine::Tweens::Scale(panel->transform(), 1.f, 0.15f).SetDelay(0.15f);
 }

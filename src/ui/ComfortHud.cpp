@@ -16,6 +16,7 @@
 #include "platform/ui/UiFactory.h"
 #include "ui/DebugOverlay.h"
 #include "ui/GamePause.h"
+#include "ui/RangeRing.h"
 #include "ui/SettingsPanel.h"
 
 using engine::Color;
@@ -47,12 +48,25 @@ engine::Toggle* SwitchRow(Transform* body, const std::string& name, const std::s
         Label(row->transform(), "Label", label, 46.f, Color(1.f), engine::TextAnchor::MiddleLeft);
     t->rectTransform()->Stretch();
     t->rectTransform()->SetOffsetMin(Vec2(40.f, 0.f));
-    t->rectTransform()->SetOffsetMax(Vec2(-160.f, 0.f));
+    t->rectTransform()->SetOffsetMax(Vec2(-200.f, 0.f));
     t->bestFit = true;
     t->minFontSize = 30.f;
     engine::Toggle* toggle = UiFactory::CreateToggle(name, row->transform(), false);
     toggle->rectTransform()->Place(Vec2(1.f, 0.5f), Vec2(96.f), Vec2(-80.f, 0.f));
     return toggle;
+}
+
+// The card's title keeps clear of the close button on its right (large text too).
+void FitTitle(engine::GameObject* panel) {
+    for (engine::Text* t : panel->GetComponentsInChildren<engine::Text>(true))
+        if (t->gameObject()->name() == "Title") {
+            t->fontSize = 68.f;
+            t->rectTransform()->SetOffsetMin(Vec2(180.f, 0.f));
+            t->rectTransform()->SetOffsetMax(Vec2(-180.f, 0.f));
+            t->bestFit = true;
+            t->minFontSize = 44.f;
+            return;
+        }
 }
 
 void BuildDebugOverlay(LevelType levelType) {
@@ -67,12 +81,11 @@ void BuildDebugOverlay(LevelType levelType) {
     // Marks over the scene first, so the read-outs stay on top.
     engine::RectTransform* marks = UiFactory::CreateRect("WorldMarks", root->transform());
     marks->Stretch();
-    Image* ring =
-        UiFactory::CreateImage("RangeRing", marks->transform(),
-                               engine::ShapeSprites::Get(engine::Shape::Ring), Color(0.3f, 1.f, 0.9f, 0.8f));
-    ring->raycastTarget = false;
-    ring->rectTransform()->Place(Vec2(0.5f), Vec2(100.f));
-    overlay->rangeRing.Reset(ring->rectTransform());
+    engine::RectTransform* ringRect = UiFactory::CreateRect("RangeRing", marks->transform());
+    ringRect->Stretch();
+    auto* ring = ringRect->gameObject()->AddComponent<RangeRing>();
+    ring->color = Color(0.3f, 1.f, 0.9f, 0.85f);
+    overlay->rangeRing.Reset(ring);
     Image* mark = UiFactory::CreateImage("TargetMark", marks->transform(),
                                          engine::ShapeSprites::Get(engine::Shape::Cross),
                                          Color(1.f, 0.25f, 0.3f, 0.95f));
@@ -151,6 +164,7 @@ ComfortHud ComfortHud::Build(LevelType levelType) {
     });
     // The wallet pill of the shop cards has no place on the pause.
     if (Transform* w = pf.panel->transform()->Find("Wallet")) w->gameObject()->SetActive(false);
+    FitTitle(pf.panel);
     pause->pausePanel.Reset(pauseLayer->gameObject());
     pauseLayer->gameObject()->SetActive(false);
 
@@ -171,6 +185,7 @@ ComfortHud ComfortHud::Build(LevelType levelType) {
     settings->reducedMotionToggle.Reset(SwitchRow(sf.body, "ReducedMotionToggle", "REDUCED MOTION", -360.f));
     settings->largeTextToggle.Reset(SwitchRow(sf.body, "LargeTextToggle", "LARGE TEXT", -510.f));
     if (Transform* w = sf.panel->transform()->Find("Wallet")) w->gameObject()->SetActive(false);
+    FitTitle(sf.panel);
     pause->settingsPanel.Reset(settingsLayer->gameObject());
     settingsLayer->gameObject()->SetActive(false);
     out.settings = settings;

@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "platform/log/Log.h"
+#include "platform/scene/Transform.h"
 #include "platform/storage/Storage.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -79,6 +81,15 @@ bool ComfortSettings::Save(const ComfortSettings& settings) {
 
 void ComfortSettings::Apply() {
     engine::Text::sizeScale = Current().largeText ? kLargeTextScale : 1.f;
+}
+
+void ComfortSettings::PopIn(engine::Transform* panel, float seconds) {
+    if (!panel) return;
+    engine::Tweens::Kill(panel);
+    panel->SetLocalScale(engine::Vec3(0.85f));
+    engine::Tweens::Scale(panel, 1.f, TweenSeconds(seconds))
+        .SetEase(PunchAllowed() ? engine::Ease::OutBack : engine::Ease::OutQuad)
+        .SetUpdate(engine::UpdateMode::Unscaled);
 }
 
 void ComfortSettings::Changed() {

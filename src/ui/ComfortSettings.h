@@ -5,6 +5,10 @@
 // in the record, where the game has always kept them.
 #include <string>
 
+namespace engine {
+class Transform;
+}
+
 class ComfortSettings {
 public:
     static constexpr const char* kFileName = "Settings.txt";
@@ -26,6 +30,15 @@ public:
     static void Reset();
 
     static bool ReducedMotion() { return Current().reducedMotion; }
+    // What every panel and banner asks before it moves: how long its open or
+    // close tween lasts, and whether it may punch, shake or overshoot.
+    static constexpr float kReducedTweenScale = 0.3f;
+    static float TweenSeconds(float seconds) {
+        return ReducedMotion() ? seconds * kReducedTweenScale : seconds;
+    }
+    static bool PunchAllowed() { return !ReducedMotion(); }
+    // A panel's pop-in from 85 % to full size, on unscaled time so it also plays over a pause.
+    static void PopIn(engine::Transform* panel, float seconds);
     std::string ToText() const;
     // False (and `out` untouched) when the text is not a settings object.
     static bool FromText(const std::string& text, ComfortSettings& out);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <cxxabi.h>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "survivor/PlayerStateMachine.h"
+#include "ui/RangeRing.h"
 
 namespace {
 engine::Ref<DebugOverlay>& Current() {
@@ -172,40 +174,60 @@ void DebugOverlay::DrawGraph() {
 void DebugOverlay::DrawSurvivor(std::string& out) {
     PlayerStateMachine* player = engine::GameObject::FindObjectOfType<PlayerStateMachine>();
     engine::Camera* cam = engine::Camera::main();
-    engine::RectTransform* ring = rangeRing.Get();
+    RangeRing* ring = rangeRing.Get();
     engine::RectTransform* mark = targetMark.Get();
-    auto* space = ring ? engine::RectTransform::Of(ring->transform()->parent()->gameObject()) : nullptr;
+    auto* markSpace = mark ? engine::RectTransform::Of(mark->transform()->parent()->gameObject()) : nullptr;
     if (ring) ring->gameObject()->SetActive(false);
     if (mark) mark->gameObject()->SetActive(false);
+    ringRadius_ = 0.f;
     if (!player) {
         out += "no player in the scene\n";
         return;
     }
     engine::Transform* target = player->ClosestTarget.Get();
     const engine::Vec3 at = player->transform()->position();
+    const float range = player->AttackRange;
     if (target) {
         const float d = glm::length(at - target->position());
-        out += fmt::format("target: {} at {:.1f} (range {:.1f})\n", target->gameObject()->name(), d,
-                           player->AttackRange);
+        out += fmt::format("target: {} at {:.1f} (range {:.1f})\n", target->gameObject()->name(), d, range);
     } else {
-        out += fmt::format("target: none (range {:.1f})\n", player->AttackRange);
+        out += fmt::format("target: none (range {:.1f})\n", range);
     }
     out += fmt::format("armor {:.0f}/{:.0f}\n", player->currentArmor, player->maxArmor);
-    if (!cam || !space) return;
-    engine::Vec2 centre, edge;
-    const engine::Vec3 sc = cam->WorldToScreenPoint(at);
-    const engine::Vec3 se = cam->WorldToScreenPoint(at + cam->transform()->right() * player->AttackRange);
-    if (sc.z <= 0.f || !space->ScreenPointToLocalPoint(engine::Vec2(sc.x, sc.y), centre) ||
-        !space->ScreenPointToLocalPoint(engine::Vec2(se.x, se.y), edge))
-        return;
-    const float radius = glm::length(centre - edge);
-    ring->gameObject()->SetActive(true);
-    ring->SetAnchoredPosition(centre);
-    ring->SetSizeDelta(engine::Vec2(radius * 2.f));
-    if (target && mark) {
+    if (!cam) return;
+
+    // The target search is a sphere about the player; where it meets the play
+    // plane (the aliens' plane, fixed z) is the circle that decides who is shot.
+    if (ring) {
+        // Projected in the ring's parent (always active, same rectangle: the ring is stretched over it).
+        engine::RectTransform* space = engine::RectTransform::Of(ring->transform()->parent()->gameObject());
+        engine::Vec2 centre;
+        const engine::Vec3 sc = cam->WorldToScreenPoint(at);
+        bool ok = sc.z > 0.f && space->ScreenPointToLocalPoint(engine::Vec2(sc.x, sc.y), centre);
+        ring->points.resize(RangeRing::kSegments);
+        float sum = 0.f;
+        for (int i = 0; ok && i < RangeRing::kSegments; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(RangeRing::kSegments);
+            const engine::Vec3 s =
+                cam->WorldToScreenPoint(at + engine::Vec3(std::cos(a), std::sin(a), 0.f) * range);
+            engine::Vec2& p = ring->points[static_cast<size_t>(i)];
+            ok = s.z > 0.f && space->ScreenPointToLocalPoint(engine::Vec2(s.x, s.y), p);
+            sum += glm::length(p - centre);
+        }
+        if (ok) {
+            ringRadius_ = sum / static_cast<float>(RangeRing::kSegments);
+            ring->gameObject()->SetActive(true);
+            const engine::Vec2 half = space->rect().size * 0.5f;
+            const float reach = std::min(half.x - std::abs(centre.x - space->rect().center().x),
+                                         half.y - std::abs(centre.y - space->rect().center().y));
+            out += fmt::format("range ring: radius {:.0f}{}\n", ringRadius_,
+                               ringRadius_ > reach ? ", past the screen edge" : "");
+        }
+    }
+    if (target && mark && markSpace) {
         const engine::Vec3 st = cam->WorldToScreenPoint(target->position());
         engine::Vec2 p;
-        if (st.z > 0.f && space->ScreenPointToLocalPoint(engine::Vec2(st.x, st.y), p)) {
+        if (st.z > 0.f && markSpace->ScreenPointToLocalPoint(engine::Vec2(st.x, st.y), p)) {
             mark->gameObject()->SetActive(true);
             mark->SetAnchoredPosition(p);
         }

@@ -21,6 +21,8 @@ class Text;
 class RectTransform;
 }  // namespace engine
 
+class RangeRing;
+
 class DebugOverlay : public engine::Behaviour {
 public:
     static constexpr int kGraphBars = 90;
@@ -33,13 +35,16 @@ public:
     engine::Ref<engine::GameObject> root;
     engine::Ref<engine::Text> lines;
     std::array<engine::Ref<engine::Image>, kGraphBars> bars;
-    engine::Ref<engine::RectTransform> rangeRing;
+    // Stretched over the screen: the attack range's circle in the play plane, projected.
+    engine::Ref<RangeRing> rangeRing;
     engine::Ref<engine::RectTransform> targetMark;
 
     static bool IsShown();
     void SetShown(bool shown);
     bool shown() const { return shown_; }
     const std::string& text() const { return text_; }
+    // The ring's mean radius in the overlay's canvas units, as last drawn (0: not drawn).
+    float ringRadius() const { return ringRadius_; }
 
     void Awake() override;
     void OnEnable() override;
@@ -78,4 +83,5 @@ private:
     std::int64_t lastComponentNs_ = 0;
     std::string systemsText_;
     std::string text_;
+    float ringRadius_ = 0.f;
 };

@@ -4,6 +4,7 @@
 #include "core/LevelManager.h"
 #include "core/SDKEventManager.h"
 #include "platform/ui/Button.h"
+#include "ui/ComfortSettings.h"
 
 void FailPanel::Awake() {
     if (engine::Button* b = retryButton.Get())
@@ -21,7 +22,10 @@ void FailPanel::OnDisable() {
 }
 
 void FailPanel::Open() {
-    if (engine::GameObject* w = panelWrapper.Get()) w->SetActive(true);
+    engine::GameObject* w = panelWrapper.Get();
+    if (!w) return;
+    w->SetActive(true);
+    ComfortSettings::PopIn(w->transform(), kOpenSeconds);
 }
 
 void FailPanel::Close() {

@@ -9,6 +9,7 @@ class Button;
 
 class FailPanel : public engine::Behaviour {
 public:
+    static constexpr float kOpenSeconds = 0.3f;
     engine::Ref<engine::Button> retryButton;
     engine::Ref<engine::GameObject> panelWrapper;
     bool buttonClicked = false;

@@ -9,6 +9,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiTweens.h"
+#include "ui/ComfortSettings.h"
 #include "ui/GameSounds.h"
 
 using engine::Tweens;
@@ -35,15 +36,17 @@ void FeedbacksPanelManager::PlayOutOfFuelFeedback() {
     GameSounds::Play(Sfx::Banner);
     const engine::Vec2 c = Extentions::GetScreenCenterPoint();
     engine::Transform* t = banner->transform();
-    outOfFuelSequence =
-        Tweens::NewSequence(this)
-            .Append(Tweens::Move(t, Vec3(c.x, c.y + 250.f, 0.f), 0.5f))
-            .InsertCallback(0.48f,
-                            [] {
+    // The banner lands (camera shake and haptic on arrival), then punches; a
+    // reader who asked for less motion gets a short slide and no punch.
+    const float arrive = ComfortSettings::TweenSeconds(0.5f);
+    outOfFuelSequence = Tweens::NewSequence(this)
+                            .Append(Tweens::Move(t, Vec3(c.x, c.y + 250.f, 0.f), arrive))
+                            .InsertCallback(arrive * 0.96f, [] {
                                 EventManager::shakeCamera.Raise(3.f, 0.2f);
                                 vantro::HapticKit::Haptic::Play(vantro::HapticKit::HapticType::Success);
-                            })
-            .Insert(0.55f, Tweens::ShakePosition(t, 0.5f, 20.f, 7, 90.f, true));
+                            });
+    if (ComfortSettings::PunchAllowed())
+        outOfFuelSequence.Insert(0.55f, Tweens::ShakePosition(t, 0.5f, 20.f, 7, 90.f, true));
 }
 
 void FeedbacksPanelManager::YouDiedFeedback() {
@@ -62,5 +65,5 @@ void FeedbacksPanelManager::YouDiedFeedback() {
     diedSequence = Tweens::NewSequence(this);
     if (engine::Image* img = youDiedImage.Get())
         diedSequence.Append(engine::UiTweens::Fade(img, 1.f, imageFadeDuration));
-    diedSequence.Join(Tweens::Scale(t, Vec3(1.f), objectScaleDuration));
+    diedSequence.Join(Tweens::Scale(t, Vec3(1.f), ComfortSettings::TweenSeconds(objectScaleDuration)));
 }

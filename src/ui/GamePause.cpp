@@ -135,11 +135,5 @@ void GamePause::Show(engine::GameObject* panel, bool show) {
         return;
     }
     panel->SetActive(true);
-    engine::Transform* t = panel->transform();
-    engine::Tweens::Kill(t);
-    const float duration = ComfortSettings::ReducedMotion() ? 0.08f : 0.22f;
-    t->SetLocalScale(engine::Vec3(0.85f));
-    engine::Tweens::Scale(t, 1.f, duration)
-        .SetEase(engine::Ease::OutBack)
-        .SetUpdate(engine::UpdateMode::Unscaled);
+    ComfortSettings::PopIn(panel->transform(), kOpenSeconds);
 }

@@ -21,6 +21,9 @@ public:
     // The gear on the HUD: hidden while paused (the pause panel has its own).
     engine::Ref<engine::GameObject> gearButton;
 
+    // The pause and settings panels' pop-in (shortened under reduced motion).
+    static constexpr float kOpenSeconds = 0.22f;
+
     // The pause of the running scene, or null.
     static GamePause* Instance();
     static bool IsPaused();

@@ -6,6 +6,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
+#include "ui/ComfortSettings.h"
 
 namespace {
 constexpr float kFadeSeconds = 3.f;
@@ -32,7 +33,7 @@ void PlanetInfoPanelManager::SetTextActive(bool isActive) {
         if (info) info->SetActive(true);
         if (!text) return;
         text->SetAlpha(0.f);
-        engine::UiTweens::Fade(text, 1.f, kFadeSeconds).SetDelay(kFadeInDelay);
+        engine::UiTweens::Fade(text, 1.f, ComfortSettings::TweenSeconds(kFadeSeconds)).SetDelay(kFadeInDelay);
         return;
     }
     if (!text) {
@@ -41,7 +42,7 @@ void PlanetInfoPanelManager::SetTextActive(bool isActive) {
     }
     text->SetAlpha(1.f);
     engine::Ref<engine::GameObject> infoRef(info);
-    engine::UiTweens::Fade(text, 0.f, kFadeSeconds).OnComplete([infoRef] {
+    engine::UiTweens::Fade(text, 0.f, ComfortSettings::TweenSeconds(kFadeSeconds)).OnComplete([infoRef] {
         if (engine::GameObject* go = infoRef.Get()) go->SetActive(false);
     });
 }

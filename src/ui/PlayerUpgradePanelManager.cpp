@@ -21,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "ui/TutorialInfoManager.h"
 #include "ui/UICamera.h"
+#include "ui/ComfortSettings.h"
 #include "ui/GameSounds.h"
 
 using engine::Tweens;
@@ -185,7 +186,8 @@ void PlayerUpgradePanelManager::OpenPlayerUpgradePanel() {
     if (engine::GameObject* panel = playerUpgradePanelTransform.Get()) {
         panel->SetActive(true);
         panelSequence = Tweens::NewSequence(this)
-                            .Append(Tweens::Scale(panel->transform(), Vec3(1.f), kPanelAnimationSeconds))
+                            .Append(Tweens::Scale(panel->transform(), Vec3(1.f),
+                                                  ComfortSettings::TweenSeconds(kPanelAnimationSeconds)))
                             .SetUpdate(engine::UpdateMode::Unscaled);
     }
     if (engine::GameObject* closer = playerUpgradePanelCloserPanel.Get()) closer->SetActive(true);
@@ -218,7 +220,8 @@ void PlayerUpgradePanelManager::ClosePlayerUpgradePanel() {
     if (!panel) return;
     // The opening tween is left running: both last as long, so this one ends last.
     panelSequence = Tweens::NewSequence(this)
-                        .Append(Tweens::Scale(panel->transform(), Vec3(0.f), kPanelAnimationSeconds))
+                        .Append(Tweens::Scale(panel->transform(), Vec3(0.f),
+                                              ComfortSettings::TweenSeconds(kPanelAnimationSeconds)))
                         .SetUpdate(engine::UpdateMode::Unscaled)
                         .OnComplete([this] {
                             if (engine::GameObject* cam = UICamera.Get()) cam->SetActive(false);

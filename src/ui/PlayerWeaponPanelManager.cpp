@@ -19,6 +19,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "ui/ComfortSettings.h"
 #include "ui/GameSounds.h"
 
 using engine::Tweens;
@@ -285,7 +286,8 @@ void PlayerWeaponPanelManager::OpenPlayerWeaponUpgradePanel() {
     }
     panel->SetActive(true);
     panelSequence = Tweens::NewSequence(this)
-                        .Append(Tweens::Scale(panel->transform(), Vec3(1.f), kPanelAnimationSeconds))
+                        .Append(Tweens::Scale(panel->transform(), Vec3(1.f),
+                                              ComfortSettings::TweenSeconds(kPanelAnimationSeconds)))
                         .OnComplete([this] { IsPanelSequenceCompleted = true; });
 }
 
@@ -301,7 +303,8 @@ void PlayerWeaponPanelManager::ClosePlayerWeaponUpgradePanel() {
         return;
     }
     panelSequence = Tweens::NewSequence(this)
-                        .Append(Tweens::Scale(panel->transform(), Vec3(0.f), kPanelAnimationSeconds))
+                        .Append(Tweens::Scale(panel->transform(), Vec3(0.f),
+                                              ComfortSettings::TweenSeconds(kPanelAnimationSeconds)))
                         .OnComplete([this] {
                             Show(playerWeaponUpgradePanel.Get(), false);
                             IsPanelSequenceCompleted = true;

@@ -8,6 +8,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
+#include "ui/ComfortSettings.h"
 
 using engine::Tweens;
 using engine::Vec3;
@@ -87,12 +88,16 @@ void TutorialInfoManager::BackgroundEffect() {
     if (engine::Transform* bg = tutorialInfoPanelBGObject.Get()) {
         bg->SetLocalScale(Vec3(0.f));
         bg->gameObject()->SetActive(true);
-        tutorialInfoBGTween = Tweens::Scale(bg, 1.f, bgScaleUpDuration).SetEase(engine::Ease::OutBack);
+        const bool punch = ComfortSettings::PunchAllowed();
+        tutorialInfoBGTween = Tweens::Scale(bg, 1.f, ComfortSettings::TweenSeconds(bgScaleUpDuration))
+                                  .SetEase(punch ? engine::Ease::OutBack : engine::Ease::OutQuad);
     }
     if (engine::Text* label = tutorialInfoText.Get()) {
         // A restarted hint must not stack a second endless pulse on the text.
         tutorialInfoTextTween.Kill();
         label->transform()->SetLocalScale(Vec3(1.f));
+        // The hint's endless pulse is motion for its own sake: a still hint reads as well.
+        if (!ComfortSettings::PunchAllowed()) return;
         tutorialInfoTextTween = Tweens::Scale(label->transform(), textScaleUpValue, textScaleUpDuration)
                                     .SetEase(engine::Ease::InOutSine)
                                     .SetLoops(-1, engine::LoopType::Yoyo);
@@ -117,9 +122,9 @@ void TutorialInfoManager::CloseSelectedTutorial() {
     if (engine::Transform* bg = tutorialInfoPanelBGObject.Get()) {
         engine::GameObject* bgObject = bg->gameObject();
         tutorialInfoBGTween =
-            Tweens::Scale(bg, 0.f, bgScaleDownDuration).SetEase(engine::Ease::InBack).OnComplete([bgObject] {
-                bgObject->SetActive(false);
-            });
+            Tweens::Scale(bg, 0.f, ComfortSettings::TweenSeconds(bgScaleDownDuration))
+                .SetEase(ComfortSettings::PunchAllowed() ? engine::Ease::InBack : engine::Ease::InQuad)
+                .OnComplete([bgObject] { bgObject->SetActive(false); });
     }
     if (EveryMissionComplete(data)) data.AreAllTutorialsComplete = true;
 }

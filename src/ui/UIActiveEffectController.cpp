@@ -3,6 +3,7 @@
 #include "core/EventManager.h"
 #include "platform/scene/Wait.h"
 #include "platform/tween/Tweens.h"
+#include "ui/ComfortSettings.h"
 
 using engine::Tweens;
 using engine::Vec3;
@@ -39,11 +40,14 @@ void UIActiveEffectController::ReducePanel() {
     for (auto& b : bars)
         if (engine::GameObject* g = b.Get()) g->SetActive(true);
     engine::Transform* t = transform();
-    Tweens::Scale(t, _scaleHolder, playerPanelReduceDuration).SetEase(engine::Ease::OutBack);
-    Tweens::MoveLocal(t, Vec3(0.f), playerPanelReduceDuration).SetEase(engine::Ease::OutBack);
+    const float seconds = ComfortSettings::TweenSeconds(playerPanelReduceDuration);
+    const engine::Ease ease = ComfortSettings::PunchAllowed() ? engine::Ease::OutBack : engine::Ease::OutQuad;
+    Tweens::Scale(t, _scaleHolder, seconds).SetEase(ease);
+    Tweens::MoveLocal(t, Vec3(0.f), seconds).SetEase(ease);
 }
 
 void UIActiveEffectController::SetActiveType(bool activeType) {
     if (isPlayerPanel && activeType) return;
-    Tweens::Scale(transform(), activeType ? _scaleHolder : Vec3(0.f), kToggleSeconds);
+    Tweens::Scale(transform(), activeType ? _scaleHolder : Vec3(0.f),
+                  ComfortSettings::TweenSeconds(kToggleSeconds));
 }

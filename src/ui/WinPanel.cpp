@@ -4,6 +4,7 @@
 #include "core/LevelManager.h"
 #include "core/SDKEventManager.h"
 #include "platform/ui/Button.h"
+#include "ui/ComfortSettings.h"
 #include "ui/GameSounds.h"
 
 void WinPanel::Awake() {
@@ -22,8 +23,11 @@ void WinPanel::OnDisable() {
 }
 
 void WinPanel::Open() {
-    if (engine::GameObject* w = panelWrapper.Get()) w->SetActive(true);
+    engine::GameObject* w = panelWrapper.Get();
     GameSounds::Play(Sfx::Banner);
+    if (!w) return;
+    w->SetActive(true);
+    ComfortSettings::PopIn(w->transform(), kOpenSeconds);
 }
 
 void WinPanel::Close() {

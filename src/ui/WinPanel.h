@@ -9,6 +9,7 @@ class Button;
 
 class WinPanel : public engine::Behaviour {
 public:
+    static constexpr float kOpenSeconds = 0.3f;
     engine::Ref<engine::Button> nextButton;
     engine::Ref<engine::GameObject> panelWrapper;
     bool buttonClicked = false;

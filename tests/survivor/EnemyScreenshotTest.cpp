@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "core/DataAssets.h"
 #include "core/GlobalData.h"
@@ -93,6 +96,20 @@ protected:
         ASSERT_TRUE(gl.Read());
         EXPECT_TRUE(gl.Save(name));
     }
+    // The fight as players with deuteranopia and protanopia see it, beside the shot
+    // (the kinds must still part by outline there, which is for the eye to judge).
+    void ColourBlindCheck(const std::string& name) {
+        const std::string shot = engine::test::OffscreenGl::ShotPath(name);
+        const std::string cmd = std::string("python3 ") + OM_SOURCE_DIR + "/scripts/colour-blind-check '" +
+                                shot + "' > /dev/null";
+        if (std::system("python3 -c pass > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3 here";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        const std::string stem = shot.substr(0, shot.size() - 4);
+        for (const char* kind : {"_deuteranopia.png", "_protanopia.png"}) {
+            std::ifstream in(stem + kind, std::ios::binary);
+            EXPECT_TRUE(in.good()) << stem << kind;
+        }
+    }
     // Share of sampled pixels away from the sky's colour near the centre.
     int Busy() const {
         int n = 0;
@@ -114,6 +131,7 @@ TEST_F(EnemyShots, EveryAlienKindAroundThePlayerLowAndHigh) {
     Shoot("survivor_aliens_low.png");
     const int low = Busy();
     EXPECT_GT(low, 200) << "the swarm is not on screen";
+    ColourBlindCheck("survivor_aliens_low.png");
     Swarm(Vec3(0.f, 258.f, 0.f));
     Shoot("survivor_aliens_high.png");
     EXPECT_GT(Busy(), 200);

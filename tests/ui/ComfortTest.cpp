@@ -2,12 +2,15 @@
 // and the panels as a player would; the panels are also rendered offscreen.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "PanelTest.h"
 #include "core/EventManager.h"
 #include "levels/BaseLevelScene.h"
+#include "levels/SurvivorLevelScene.h"
 #include "platform/camera/CameraNoise.h"
 #include "platform/fx/PostProcessVolume.h"
 #include "platform/log/Log.h"
@@ -28,6 +31,18 @@
 #include "ui/GamePause.h"
 #include "ui/GameSounds.h"
 #include "ui/SettingsPanel.h"
+#include "survivor/BossPanelController.h"
+#include "survivor/GasPanelController.h"
+#include "ui/FailPanel.h"
+#include "ui/FeedbacksPanelManager.h"
+#include "ui/PlanetInfoPanelManager.h"
+#include "ui/PlayerUpgradePanelManager.h"
+#include "ui/PlayerWeaponPanelManager.h"
+#include "ui/TutorialInfoManager.h"
+#include "ui/UIActiveEffectController.h"
+#include "ui/WinPanel.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 
 namespace {
 
@@ -218,6 +233,199 @@ TEST_F(ComfortTest, ReducedMotionStopsTheShakeAndTheVignette) {
         StepFrames(1);
     }
 }
+
+// --------------------------------------------------------------- every panel asks the same place
+
+// A panel asked to open (or close) and what moves when it does.
+struct PanelMotion {
+    const char* name;
+    const char* scene;
+    std::function<engine::Transform*()> start;
+    bool fades = false;  // a fading label: its alpha is the motion
+};
+
+void PrintTo(const PanelMotion& m, std::ostream* os) {
+    *os << m.name;
+}
+
+template <typename T>
+T* Find() {
+    T* t = engine::GameObject::FindObjectOfType<T>();
+    EXPECT_NE(t, nullptr);
+    return t;
+}
+
+const PanelMotion kPanelMotions[] = {
+    {"UpgradePanel", "BaseLevel_1",
+     [] {
+         auto* p = Find<PlayerUpgradePanelManager>();
+         p->OpenPlayerUpgradePanel();
+         return p->playerUpgradePanelTransform.Get()->transform();
+     }},
+    {"WeaponPanel", "BaseLevel_1",
+     [] {
+         auto* p = Find<PlayerWeaponPanelManager>();
+         p->OpenPlayerWeaponUpgradePanel();
+         return p->playerWeaponUpgradePanel.Get()->transform();
+     }},
+    {"WinPanel", "BaseLevel_1",
+     [] {
+         auto* p = Find<WinPanel>();
+         p->Open();
+         return p->panelWrapper.Get()->transform();
+     }},
+    {"FailPanel", "BaseLevel_1",
+     [] {
+         auto* p = Find<FailPanel>();
+         p->Open();
+         return p->panelWrapper.Get()->transform();
+     }},
+    {"PausePanel", "BaseLevel_1",
+     [] {
+         GamePause::Instance()->Pause();
+         return GamePause::Instance()->pausePanel.Get()->transform();
+     }},
+    {"TutorialHint", "BaseLevel_1",
+     [] {
+         auto* t = Find<TutorialInfoManager>();
+         t->BackgroundEffect();
+         return t->tutorialInfoPanelBGObject.Get();
+     }},
+    {"PlanetInfo", "BaseLevel_1",
+     [] {
+         auto* p = Find<PlanetInfoPanelManager>();
+         p->SetTextActive(true);
+         return p->targetText.Get()->transform();
+     },
+     true},
+    {"HudHides", "BaseLevel_1",
+     [] {
+         std::vector<UIActiveEffectController*> all;
+         engine::GameObject::FindObjectsOfType(all);
+         for (UIActiveEffectController* c : all)
+             if (!c->isPlayerPanel) {
+                 // Hidden, then shown again as a run's end or a panel brings it back.
+                 c->transform()->SetLocalScale(engine::Vec3(0.f));
+                 c->SetActiveType(true);
+                 return c->transform();
+             }
+         ADD_FAILURE() << "no HUD panel with the effect";
+         return static_cast<engine::Transform*>(nullptr);
+     }},
+    {"BossBar", "SurvivorLevel_1",
+     [] {
+         auto* b = Find<BossPanelController>();
+         b->ActiveBossBar(BossType::Boss_Fire);
+         return b->healthBar.Get()->transform();
+     }},
+    {"FuelPanelOnBoss", "SurvivorLevel_1",
+     [] {
+         auto* g = Find<GasPanelController>();
+         g->BossSequence();
+         return g->_gasPanel.Get();
+     }},
+    {"OutOfFuelBanner", "SurvivorLevel_1",
+     [] {
+         auto* f = Find<FeedbacksPanelManager>();
+         f->PlayOutOfFuelFeedback();
+         return f->outOfFuelObject.Get()->transform();
+     }},
+    {"YouDiedBanner", "SurvivorLevel_1",
+     [] {
+         auto* f = Find<FeedbacksPanelManager>();
+         f->YouDiedFeedback();
+         return f->youDiedObject.Get()->transform();
+     }},
+};
+
+class PanelMotionTest : public ComfortTest, public ::testing::WithParamInterface<PanelMotion> {
+protected:
+    // Seconds until the moving thing last changed (it then holds still for 1.5 s,
+    // longer than any panel's delay before it starts).
+    double SecondsOfMotion(bool reduced) {
+        ComfortSettings::Current().reducedMotion = reduced;
+        BaseLevelScene::Register(runtime().Scenes());
+        SurvivorLevelScene::Register(runtime().Scenes());
+        EXPECT_TRUE(runtime().Scenes().LoadScene(GetParam().scene));
+        StepSeconds(3.0);
+        engine::Transform* t = GetParam().start();
+        if (!t) return -1.0;
+        engine::Ref<engine::Transform> ref(t);
+        auto pose = [&] {
+            engine::Transform* x = ref.Get();
+            if (!x) return std::vector<float>{};
+            const engine::Vec3 p = x->position(), s = x->localScale();
+            std::vector<float> v{p.x, p.y, p.z, s.x, s.y, s.z};
+            if (GetParam().fades)
+                if (auto* g = x->gameObject()->GetComponent<engine::Graphic>())
+                    v.push_back(g->alpha() * 100.f);
+            return v;
+        };
+        std::vector<float> last = pose();
+        double lastChange = 0.0, now = 0.0;
+        constexpr double kFrame = 1.0 / 60.0;
+        while (now < 8.0 && now - lastChange < 1.5) {
+            StepFrames(1);
+            now += kFrame;
+            const std::vector<float> p = pose();
+            bool moved = p.size() != last.size();
+            for (size_t i = 0; !moved && i < p.size(); ++i) moved = std::abs(p[i] - last[i]) > 1e-3f;
+            if (moved) lastChange = now;
+            last = p;
+        }
+        if (GamePause* pause = GamePause::Instance()) pause->Resume();
+        return lastChange;
+    }
+};
+
+TEST_P(PanelMotionTest, ReducedMotionShortensItAndDropsThePunch) {
+    const double full = SecondsOfMotion(false);
+    const double reduced = SecondsOfMotion(true);
+    EXPECT_GT(full, 0.1) << "the panel does move";
+    EXPECT_GT(reduced, 0.0) << "it still arrives with a short tween, not a jump";
+    EXPECT_LE(reduced, full * 0.6) << "full motion " << full << " s, reduced " << reduced << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPanel, PanelMotionTest, ::testing::ValuesIn(kPanelMotions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --------------------------------------------------------------- labels over the scene
+
+// A label with no panel of its own behind it sits over a busy scene (sky,
+// clouds, the planet, aliens): it needs an outline or a shadow to be read.
+class LabelOutlineTest : public ComfortTest, public ::testing::WithParamInterface<const char*> {};
+
+bool OnAPanel(const engine::Transform* t) {
+    for (; t; t = t->parent())
+        if (auto* img = t->gameObject()->GetComponent<engine::Image>();
+            img && img->enabled() && img->color.a >= 0.5f)
+            return true;
+    return false;
+}
+
+TEST_P(LabelOutlineTest, EveryLabelOverTheSceneHasAnOutlineOrAShadow) {
+    BaseLevelScene::Register(runtime().Scenes());
+    SurvivorLevelScene::Register(runtime().Scenes());
+    ASSERT_TRUE(runtime().Scenes().LoadScene(GetParam()));
+    StepSeconds(3.0);
+    std::vector<engine::Text*> texts;
+    engine::GameObject::FindObjectsOfType(texts, true);  // pooled hit numbers too
+    ASSERT_FALSE(texts.empty());
+    int overScene = 0;
+    for (engine::Text* t : texts) {
+        if (OnAPanel(t->transform())) continue;
+        ++overScene;
+        const bool outlined = t->outlineWidth > 0.f && t->outlineColor.a >= 0.5f;
+        const bool shadowed = t->shadowOffset != engine::Vec2(0.f) && t->shadowColor.a >= 0.3f;
+        std::string path;
+        for (const engine::Transform* x = t->transform(); x; x = x->parent())
+            path = "/" + x->gameObject()->name() + path;
+        EXPECT_TRUE(outlined || shadowed) << path << " \"" << t->text << "\"";
+    }
+    EXPECT_GT(overScene, 3) << "the HUD's counters and world labels are found";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLevels, LabelOutlineTest, ::testing::Values("BaseLevel_1", "SurvivorLevel_1"));
 
 class ComfortShots : public ComfortTest {
 protected:

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "core/DataAssets.h"
+#include "levels/characters/AlienLooks.h"
 #include "levels/characters/CharacterBuilder.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -38,6 +40,20 @@ Color Darker(const Color& c, float t) {
     return Color(Vec3(c) * (1.f - t), 1.f);
 }
 
+const char* NameOf(AlienModel::Kind k) {
+    switch (k) {
+        case AlienModel::Kind::Melee:
+            return "Melee";
+        case AlienModel::Kind::MeleeWeapon:
+            return "MeleeWeapon";
+        case AlienModel::Kind::Ranged:
+            return "Ranged";
+        case AlienModel::Kind::Passive:
+            return "Passive";
+    }
+    return "Passive";
+}
+
 const char* ControllerOf(AlienModel::Kind k) {
     switch (k) {
         case AlienModel::Kind::Melee:
@@ -53,6 +69,17 @@ const char* ControllerOf(AlienModel::Kind k) {
 }
 
 }  // namespace
+
+const AlienLooks& AlienLooks::Get() {
+    return *DataAssets::Get<AlienLooks>("AlienLooks");
+}
+
+const AlienKindLook& AlienLooks::Of(std::string_view kind) const {
+    for (const AlienKindLook& k : kinds)
+        if (k.kind == kind) return k;
+    static const AlienKindLook kPlain;
+    return kPlain;
+}
 
 AlienModel::Kind AlienModel::KindOfNumber(int n) {
     static constexpr Kind kKinds[kNumbers] = {Kind::MeleeWeapon, Kind::Ranged,  Kind::Passive, Kind::Melee,
@@ -74,11 +101,11 @@ AlienModel AlienModel::Build(Kind kind, int look) {
     const Color skin = kSkins[L % 8];
     const Color belly = Lighter(skin, 0.45f);
     const Color deep = Darker(skin, 0.3f);
-    const int shape = static_cast<int>((L / 2) % 3);  // round, tall, wide
+    // Colour and eyes vary per alien; the outline belongs to the attack kind.
     const int eyes = static_cast<int>(L % 3) + 1;
-    const bool horns = (L % 4) == 3;
+    const AlienKindLook& cue = AlienLooks::Get().Of(NameOf(kind));
     const bool hostile = kind != Kind::Passive;
-    const float size = kind == Kind::Passive ? 0.85f : 1.f;
+    const float size = cue.size;
 
     a.root = GameObject::Create("Alien");
     a.model = B::Bone("AlienModel", T(a.root), Vec3(0.f));
@@ -86,8 +113,7 @@ AlienModel AlienModel::Build(Kind kind, int look) {
     Transform* sized = T(B::Bone("Size", T(a.model), Vec3(0.f)));
     sized->SetLocalScale(Vec3(size));
     a.body = T(B::Bone("Body", sized, {0, 0.62f, 0}));
-    static const Vec3 kShape[] = {{1.f, 1.f, 1.f}, {0.86f, 1.16f, 0.86f}, {1.14f, 0.9f, 1.08f}};
-    const Vec3 sh = kShape[shape];
+    const Vec3 sh(cue.bodyWidth, cue.bodyHeight, cue.bodyDepth);
     B::Part("Shell", a.body, B::Ball(0.42f, 2), B::Paint(skin, 0.35f), Vec3(0.f), Vec3(0.f), sh);
     B::Part("Belly", a.body, B::Ball(0.3f, 1), B::Paint(belly), {0, -0.1f * sh.y, 0.2f * sh.z}, Vec3(0.f),
             {sh.x, 0.9f * sh.y, 0.55f});
@@ -124,7 +150,7 @@ AlienModel AlienModel::Build(Kind kind, int look) {
     }
     B::Part("Mouth", a.body, B::Ball(0.075f), B::Paint(kDark), {0, -0.11f * sh.y, front + 0.02f}, Vec3(0.f),
             {kind == Kind::Passive ? 1.1f : 1.6f, kind == Kind::Passive ? 0.45f : 0.6f, 0.4f});
-    if (kind == Kind::Melee || kind == Kind::MeleeWeapon) {
+    if (cue.teeth) {
         for (float side : {-1.f, 1.f})
             B::Part("Tooth", a.body, B::Cone(0.022f, 0.05f, 4), B::Paint(kWhite),
                     {0.045f * side, -0.09f * sh.y, front + 0.05f}, {180, 0, 0});
@@ -134,23 +160,44 @@ AlienModel AlienModel::Build(Kind kind, int look) {
             B::Part("Blush", a.body, B::Ball(0.045f), B::Paint({1.f, 0.6f, 0.7f, 1.f}),
                     {0.22f * side * sh.x, -0.03f, front - 0.06f}, Vec3(0.f), {1.f, 0.6f, 0.4f});
     }
-    if (kind == Kind::Melee) {
-        for (int i = 0; i < 3; ++i)
-            B::Part("Spike", a.body, B::Cone(0.06f, 0.16f, 5), B::Paint(deep),
-                    {0, 0.28f * sh.y - 0.12f * static_cast<float>(i),
-                     -0.36f * sh.z + 0.04f * static_cast<float>(i)},
-                    {-60.f - 15.f * static_cast<float>(i), 0, 0});
+    // A fan of spikes over the crown, spread side to side so it reads from the
+    // front as well as in profile; the middle ones stand tallest.
+    for (int i = 0; i < cue.crestSpikes; ++i) {
+        const float t = cue.crestSpikes > 1
+                            ? static_cast<float>(i) / static_cast<float>(cue.crestSpikes - 1) * 2.f - 1.f
+                            : 0.f;
+        const float deg = 62.f * t;
+        const float rad = glm::radians(deg);
+        const Vec3 normal(std::sin(rad), std::cos(rad), 0.f);
+        const Vec3 surface(0.4f * sh.x * std::sin(rad), 0.4f * sh.y * std::cos(rad), -0.04f);
+        const float len = cue.crestSpikeLength * (1.f - 0.35f * std::abs(t));
+        B::Part("Spike", a.body, B::Cone(0.06f, len, 5), B::Paint(Darker(skin, 0.5f)),
+                surface + normal * (len * 0.4f), {0, 0, -deg});
+    }
+    if (cue.antennae >= 3) {
+        // The middle antenna stands straight up, tallest of the three.
+        Transform* mid = T(B::Bone("AntennaM", a.body, {0, 0.38f * sh.y, -0.02f}));
+        B::Part("Stalk", mid, B::Cylinder(0.018f, cue.antennaLength * 1.2f, 5), B::Paint(deep),
+                {0, cue.antennaLength * 0.6f, 0});
+        B::Part("Bulb", mid, B::Ball(0.06f), B::Glow(Lighter(skin, 0.5f), 0.6f),
+                {0, cue.antennaLength * 1.2f + 0.02f, 0});
     }
 
     for (int i = 0; i < 2; ++i) {
         const float side = i == 0 ? -1.f : 1.f;
         const std::string sfx = i == 0 ? "L" : "R";
         Transform* ant = T(B::Bone(("Antenna" + sfx).c_str(), a.body, {0.14f * side, 0.34f * sh.y, 0}));
-        if (horns) {
-            B::Part("Horn", ant, B::Cone(0.06f, 0.2f, 6), B::Paint(belly), {0, 0.08f, 0});
-        } else {
-            B::Part("Stalk", ant, B::Cylinder(0.018f, 0.22f, 5), B::Paint(deep), {0, 0.11f, 0});
-            B::Part("Bulb", ant, B::Ball(0.05f), B::Glow(Lighter(skin, 0.5f), 0.6f), {0, 0.24f, 0});
+        if (cue.horns > 0) {
+            // Bull horns: out to the side, then up.
+            const float h = cue.hornLength;
+            B::Part("Horn", ant, B::Cone(0.07f, h, 6), B::Paint(kWhite, 0.4f),
+                    {0.35f * h * side, 0.4f * h, 0}, {0, 0, -40.f * side});
+            B::Part("HornTip", ant, B::Cone(0.04f, h * 0.6f, 6), B::Paint(kWhite, 0.4f),
+                    {0.62f * h * side, 0.95f * h, 0}, {0, 0, -10.f * side});
+        } else if (cue.antennae >= 2) {
+            const float h = cue.antennaLength;
+            B::Part("Stalk", ant, B::Cylinder(0.018f, h, 5), B::Paint(deep), {0, h * 0.5f, 0});
+            B::Part("Bulb", ant, B::Ball(0.05f), B::Glow(Lighter(skin, 0.5f), 0.6f), {0, h + 0.02f, 0});
         }
         Transform* arm = T(B::Bone(("Arm" + sfx).c_str(), a.body, {0.37f * side * sh.x, -0.02f, 0}));
         B::Part("Arm", arm, B::Capsule(0.055f, 0.24f), B::Paint(skin), {0, -0.1f, 0});

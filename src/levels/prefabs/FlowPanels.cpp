@@ -21,6 +21,7 @@
 #include "ui/UIActiveEffectController.h"
 #include "ui/WinPanel.h"
 #include "ui/ComfortHud.h"
+#include "ui/ComfortSettings.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -72,11 +73,12 @@ TapToStartPanel* BuildTapToStart(Transform* root, LevelType levelType) {
     hand->preserveAspect = true;
     hand->raycastTarget = false;
     hand->rectTransform()->Place(Vec2(0.5f, 1.f), Vec2(150.f), Vec2(190.f, -230.f), Vec2(0.5f));
-    // A gentle pulse invites the tap.
-    engine::Tweens::Scale(pill->transform(), 1.07f, 0.6f)
-        .SetEase(engine::Ease::InOutSine)
-        .SetLoops(-1, engine::LoopType::Yoyo)
-        .SetUpdate(engine::UpdateMode::Unscaled);
+    // A gentle pulse invites the tap (the hand still shows where, without it).
+    if (ComfortSettings::PunchAllowed())
+        engine::Tweens::Scale(pill->transform(), 1.07f, 0.6f)
+            .SetEase(engine::Ease::InOutSine)
+            .SetLoops(-1, engine::LoopType::Yoyo)
+            .SetUpdate(engine::UpdateMode::Unscaled);
     engine::Tweens::MoveLocalY(hand->transform(), hand->transform()->localPosition().y - 40.f, 0.6f)
         .SetEase(engine::Ease::InOutSine)
         .SetLoops(-1, engine::LoopType::Yoyo)

@@ -350,10 +350,13 @@ void Animator::Evaluate(float dt) {
     dt *= speed_;
     events_.clear();
     for (int l = 0; l < layerCount(); ++l) UpdateLayer(l, dt);
-    ComputePose();
-    WritePose();
-    for (auto& r : rigs_)
-        if (Rig* rig = r.Get(); rig && rig->IsActiveAndEnabled()) rig->Solve();
+    poseCulled_ = cullingMode_ == AnimatorCullingMode::CullUpdateTransforms && !renderersVisible_;
+    if (!poseCulled_) {
+        ComputePose();
+        WritePose();
+        for (auto& r : rigs_)
+            if (Rig* rig = r.Get(); rig && rig->IsActiveAndEnabled()) rig->Solve();
+    }
     DispatchEvents();
 }
 

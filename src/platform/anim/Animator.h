@@ -52,6 +52,15 @@ struct AnimatorStateInfo {
 
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 
+// What an animator does while none of its renderers is on screen.
+//  - AlwaysAnimate: evaluates as if seen (anything game logic reads from a
+//    bone: aim rigs, weapon volumes that follow a hand).
+//  - CullUpdateTransforms: states, transitions, parameters and events run as
+//    always; the pose is neither computed nor written, nor are the rigs
+//    solved. The first evaluation after it is seen again writes the pose of
+//    that moment.
+enum class AnimatorCullingMode { AlwaysAnimate, CullUpdateTransforms };
+
 class Animator final : public Component {
 public:
     // Handles into the own subtree belong to the next life too.
@@ -70,6 +79,15 @@ public:
     void SetSpeed(float s) { speed_ = s; }
     AnimatorUpdateMode updateMode() const { return updateMode_; }
     void SetUpdateMode(AnimatorUpdateMode m) { updateMode_ = m; }
+    AnimatorCullingMode cullingMode() const { return cullingMode_; }
+    void SetCullingMode(AnimatorCullingMode m) { cullingMode_ = m; }
+    // Whether any renderer showing these bones was drawn by the last frame.
+    // The renderers live outside this module: whoever owns them reports it
+    // (before the animators evaluate). Seen until told otherwise.
+    void SetRenderersVisible(bool visible) { renderersVisible_ = visible; }
+    bool renderersVisible() const { return renderersVisible_; }
+    // True when the last evaluation wrote no pose (culled).
+    bool poseCulled() const { return poseCulled_; }
 
     // --- parameters, by name or by StringToHash id. Unknown names and wrong
     // kinds log one warning per name and are ignored (reads give zero).
@@ -187,6 +205,9 @@ private:
     std::shared_ptr<const AnimatorController> controller_;
     float speed_ = 1.f;
     AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
+    AnimatorCullingMode cullingMode_ = AnimatorCullingMode::AlwaysAnimate;
+    bool renderersVisible_ = true;
+    bool poseCulled_ = false;
     std::vector<Param> params_;
     std::vector<LayerRun> layers_;
     std::vector<Bound> bound_;

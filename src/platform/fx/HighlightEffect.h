@@ -27,6 +27,9 @@ public:
 
 private:
     std::vector<Ref<MeshRenderer>> renderers_;
+    bool applied_ = false;
+    float appliedGlow_ = 0.f;
+    Color appliedColor_{1.f};
 };
 
 }  // namespace engine

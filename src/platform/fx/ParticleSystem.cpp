@@ -227,6 +227,10 @@ void ParticleSystem::Simulate(float dt) {
 void ParticleSystem::Collect(RenderFrame& f) {
     if (particles_.empty() || !f.hasCamera) return;
     batch_.Clear();
+    // Room for a full burst at once (up to a few hundred), not grown a burst at a time.
+    const size_t most = static_cast<size_t>(std::clamp(maxParticles, 0, 256));
+    batch_.vertices.reserve(std::max(most, particles_.size()) * 4);
+    batch_.indices.reserve(std::max(most, particles_.size()) * 6);
     batch_.blend = blend;
     batch_.shape = look;
     const Mat4 toWorld =

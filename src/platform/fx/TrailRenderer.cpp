@@ -10,6 +10,8 @@ namespace engine {
 
 void TrailRenderer::OnEnable() {
     points_.clear();
+    // Pooled trails (a shot's) live many short lives: room for a long one up front.
+    points_.reserve(64);
     Runtime::Current()->GetOrAddSystem<FxSystem>().Add(*this);
 }
 
@@ -43,6 +45,8 @@ void TrailRenderer::Simulate(float dt) {
 void TrailRenderer::Collect(RenderFrame& f) {
     if (points_.size() < 2 || !f.hasCamera || time <= 0.f) return;
     batch_.Clear();
+    batch_.vertices.reserve(points_.capacity() * 2);
+    batch_.indices.reserve(points_.capacity() * 6);
     batch_.blend = blend;
     batch_.shape = EffectShape::Solid;
     Bounds b(points_.back().position, Vec3(0.f));

@@ -16,18 +16,22 @@ class Log {
 public:
     template <typename... A>
     static void Debug(fmt::format_string<A...> f, A&&... a) {
+        if (LogLevel::Debug < MinLevel()) return;  // a dropped line is never formatted
         Write(LogLevel::Debug, fmt::format(f, std::forward<A>(a)...));
     }
     template <typename... A>
     static void Info(fmt::format_string<A...> f, A&&... a) {
+        if (LogLevel::Info < MinLevel()) return;  // a dropped line is never formatted
         Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
     }
     template <typename... A>
     static void Warn(fmt::format_string<A...> f, A&&... a) {
+        if (LogLevel::Warning < MinLevel()) return;  // a dropped line is never formatted
         Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
     }
     template <typename... A>
     static void Error(fmt::format_string<A...> f, A&&... a) {
+        if (LogLevel::Error < MinLevel()) return;  // a dropped line is never formatted
         Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
     }
 

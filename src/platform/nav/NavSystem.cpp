@@ -46,8 +46,9 @@ void NavSystem::RemoveAgent(NavAgent& agent) {
 
 void NavSystem::Requeue(NavAgent& agent) {
     if (agent.queued_ || agent.crowd_ || !agent.IsActiveAndEnabled()) return;
+    // Warnings stay once per life (reset when the agent is enabled): an agent
+    // pushed off the mesh again and again must not log every time.
     agent.queued_ = true;
-    agent.warned_ = false;
     waiting_.push_back(&agent);
 }
 

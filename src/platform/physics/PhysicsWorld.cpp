@@ -127,9 +127,28 @@ bool detail::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadp
 
 // ============================================================ Impl
 
+namespace {
+// Bullet's pair cache grows its pair array and hash table as pairs first reach
+// a new most, which a crowd does mid-play. It offers no reserve, and never
+// shrinks: adding and removing this many pairs once sizes both.
+void PresizePairCache(btOverlappingPairCache& cache, btDispatcher& dispatcher) {
+    constexpr int kPairs = 8192;
+    std::vector<btBroadphaseProxy> proxies(kPairs + 1);
+    for (int i = 0; i <= kPairs; ++i) {
+        proxies[static_cast<size_t>(i)].m_uniqueId = i + 1;
+        proxies[static_cast<size_t>(i)].m_collisionFilterGroup = -1;
+        proxies[static_cast<size_t>(i)].m_collisionFilterMask = -1;
+    }
+    for (int i = 1; i <= kPairs; ++i) cache.addOverlappingPair(&proxies[0], &proxies[static_cast<size_t>(i)]);
+    for (int i = 1; i <= kPairs; ++i)
+        cache.removeOverlappingPair(&proxies[0], &proxies[static_cast<size_t>(i)], &dispatcher);
+}
+}  // namespace
+
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : self(owner) {
     world.setGravity(btVector3(0.f, 0.f, 0.f));  // each body gets its own, see ApplyGravity
     world.setForceUpdateAllAabbs(false);         // statics are updated when they move
+    PresizePairCache(*broadphase.getOverlappingPairCache(), dispatcher);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     dispatcher.setNearCallback(&NearCallback);
     gCompoundChildShapePairCallback = &ChildShapesAllowed;

@@ -19,9 +19,12 @@ const std::shared_ptr<Material>& MeshRenderer::material() {
     return sharedMaterial_;
 }
 
-Bounds MeshRenderer::bounds() const {
+Vec3 MeshRenderer::PositionForBounds() const {
+    return transform()->position();
+}
+
+const Bounds& MeshRenderer::CachedBounds() const {
     const Transform* t = transform();
-    if (!mesh) return Bounds(t->position(), Vec3(0.f));
     if (boundsWorldVersion_ != t->worldVersion() || boundsMeshId_ != mesh->id() ||
         boundsMeshVersion_ != mesh->version()) {
         bounds_ = mesh->bounds().Transformed(t->localToWorldMatrix());

@@ -7,8 +7,33 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
 
 namespace engine {
+
+class Transform;
+
+// The renderers of one moving model (a character and its parts) culled as one:
+// a sphere about `root` that holds every part in every pose. While the sphere
+// is out of the view and can throw no shadow into it, the renderer skips the
+// parts without bringing their transforms up to date. The sphere must be
+// generous: a part outside it could vanish at the edge of the screen.
+struct RenderGroup {
+    Ref<Transform> root;
+    // In the root's own units (scaled by its world scale when tested).
+    float radius = 1.f;
+
+    // Whether any renderer of the group was drawn by the last frame that
+    // gathered it (stays as it was while none of them is enabled).
+    bool drawn() const { return drawn_; }
+
+private:
+    friend class RenderSystem;
+    std::uint32_t testedFrame_ = ~0u;
+    bool inView_ = true;
+    bool mayCast_ = true;
+    bool drawn_ = false;
+};
 
 class MeshRenderer : public Component {
 public:
@@ -22,6 +47,8 @@ public:
     // Written by a HighlightEffect above this renderer; added to the material's glow.
     float highlightGlow = 0.f;
     Color highlightColor{1.f};
+    // Shared with the other parts of this model (none: culled on its own).
+    std::shared_ptr<RenderGroup> group;
 
     // The material as shared with other renderers.
     const std::shared_ptr<Material>& sharedMaterial() const { return sharedMaterial_; }
@@ -32,7 +59,9 @@ public:
     void SetMaterial(std::shared_ptr<Material> m) { SetSharedMaterial(std::move(m)); }
 
     // World-space box around the mesh (empty at the object's position without a mesh).
-    Bounds bounds() const;
+    Bounds bounds() const { return mesh ? CachedBounds() : Bounds(PositionForBounds(), Vec3(0.f)); }
+    // The box with a mesh, recomputed only when the transform or the mesh changed.
+    const Bounds& CachedBounds() const;
     // Drawn by the last rendered frame (inside the main camera's view).
     bool isVisible() const { return visible_; }
 
@@ -41,6 +70,7 @@ public:
 
 private:
     friend class RenderSystem;
+    Vec3 PositionForBounds() const;
     std::shared_ptr<Material> sharedMaterial_;
     bool ownsMaterial_ = false;
     bool visible_ = false;

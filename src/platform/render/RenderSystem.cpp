@@ -122,18 +122,81 @@ void RenderSystem::Gather(RenderFrame& f) {
     if (f.sun.shadowMode > 0) SetUpShadows(f);
     const bool shadows = f.sun.shadowMode > 0;
 
-    // Light-space box for shadow-caster culling (x, y within the map, z in front of its far side).
-    const Mat4& lightVP = f.sun.shadowViewProjection;
+    // Shadow casters: inside the light map's x-y square and in front of its far
+    // side (the light's own volume, less its near side: everything towards the
+    // light casts). With an orthographic light these planes give the same
+    // answer as boxing each renderer in light space, for a fifth of the work.
+    // A caster must also be able to throw its shadow into the view: its box
+    // swept along the light must reach the view volume. Only view planes that
+    // the light crosses outwards can rule a caster out (sweeping moves it
+    // further outside them); the box grows by the soft filter's reach.
+    const Frustum lightVolume = Frustum::FromMatrix(f.sun.shadowViewProjection);
+    Vec4 sweepPlanes[6];
+    int sweepCount = 0;
+    for (int i = 0; shadows && i < 6; ++i) {
+        const Vec4& pl = v.frustum.plane(i);
+        if (glm::dot(Vec3(pl), f.sun.direction) <= 0.f) sweepPlanes[sweepCount++] = pl;
+    }
+    const float filterReach = 3.f * f.sun.shadowTexelWorld;
+    const auto castsIntoView = [&](const Bounds& b) {
+        for (int i : {Frustum::kLeft, Frustum::kRight, Frustum::kBottom, Frustum::kTop, Frustum::kFar}) {
+            const Vec4& pl = lightVolume.plane(i);
+            const Vec3 n(pl);
+            if (glm::dot(n, b.center) + pl.w + glm::dot(b.extents, glm::abs(n)) < 0.f) return false;
+        }
+        const Vec3 e = b.extents + Vec3(filterReach);
+        for (int i = 0; i < sweepCount; ++i) {
+            const Vec4& pl = sweepPlanes[i];
+            const Vec3 n(pl);
+            if (glm::dot(n, b.center) + pl.w + glm::dot(e, glm::abs(n)) < 0.f) return false;
+        }
+        return true;
+    };
     const Vec3 fwd = v.forward();
     f.stats.renderers = static_cast<int>(renderers_.size());
-    for (MeshRenderer* r : renderers_) {
+    ++frameNumber_;
+    const size_t count = renderers_.size();
+    // Room for every renderer and drawable: how many pass the culling changes
+    // as the camera moves, and reaching a new most must not allocate mid-play.
+    const size_t most = count + drawables_.size();
+    f.opaque.reserve(most);
+    f.transparent.reserve(most);
+    f.shadowCasters.reserve(most);
+    for (size_t i = 0; i < count; ++i) {
+        // The renderers lie all over the heap: ask for the ones ahead early.
+        if (i + 8 < count) __builtin_prefetch(renderers_[i + 8]);
+        MeshRenderer* r = renderers_[i];
         r->visible_ = false;
+        if (RenderGroup* g = r->group.get()) {
+            if (g->testedFrame_ != frameNumber_) {
+                g->testedFrame_ = frameNumber_;
+                g->drawn_ = false;
+                g->inView_ = g->mayCast_ = true;
+                if (const Transform* root = g->root.Get()) {
+                    const Vec3 s = glm::abs(root->lossyScale());
+                    const float radius = g->radius * std::max({s.x, s.y, s.z});
+                    const Bounds sphereBox(root->position(), Vec3(2.f * radius));
+                    g->inView_ = v.frustum.IntersectsSphere(sphereBox.center, radius);
+                    g->mayCast_ = shadows && castsIntoView(sphereBox);
+                }
+            }
+            if (!g->inView_ && !g->mayCast_) {
+                ++f.stats.culled;
+                continue;
+            }
+        }
         const Material* mat = r->sharedMaterial_.get();
         if (!r->mesh || r->mesh->indices.empty() || !mat || !cam->DrawsLayer(r->gameObject()->layer())) {
             ++f.stats.culled;
             continue;
         }
-        Bounds b = r->bounds();
+        // Bounds are cached until the transform or the mesh changes; the draw
+        // record is only built for what the view or the shadow map takes.
+        const Bounds& b = r->CachedBounds();
+        const bool inView = v.frustum.Intersects(b);
+        const bool caster = shadows && r->castShadows && mat->blend == BlendMode::Opaque && castsIntoView(b);
+        if (!inView) ++f.stats.culled;
+        if (!inView && !caster) continue;
         MeshDraw d;
         d.mesh = r->mesh.get();
         d.material = mat;
@@ -142,26 +205,17 @@ void RenderSystem::Gather(RenderFrame& f) {
         d.glowColor = r->highlightGlow > mat->glow ? r->highlightColor : mat->glowColor;
         d.receiveShadows = r->receiveShadows;
         d.depth = glm::dot(b.center - v.position, fwd);
-        if (shadows && r->castShadows && mat->blend == BlendMode::Opaque) {
-            Bounds lb = b.Transformed(lightVP);
-            Vec3 mn = lb.min(), mx = lb.max();
-            if (mx.x >= -1.f && mn.x <= 1.f && mx.y >= -1.f && mn.y <= 1.f && mn.z <= 1.f)
-                f.shadowCasters.push_back(d);
-        }
-        if (!v.frustum.Intersects(b)) {
-            ++f.stats.culled;
-            continue;
-        }
+        if (caster) f.shadowCasters.push_back(d);
+        if (!inView) continue;
         r->visible_ = true;
+        if (r->group) r->group->drawn_ = true;
         if (mat->blend == BlendMode::Opaque)
             f.opaque.push_back(d);
         else
             f.transparent.push_back(d);
     }
-    std::sort(f.opaque.begin(), f.opaque.end(),
-              [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
-    std::sort(f.transparent.begin(), f.transparent.end(),
-              [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
+    SortByDepth(f.opaque, spareOpaque_, false);
+    SortByDepth(f.transparent, spareTransparent_, true);
     for (size_t i = 0; i < drawables_.size(); ++i) drawables_[i]->Collect(f);
     // Far to near, keeping the collection order of equal depths. An insertion
     // sort: the batches are few and mostly in order, and std::stable_sort
@@ -176,6 +230,28 @@ void RenderSystem::Gather(RenderFrame& f) {
     f.stats.visible = static_cast<int>(f.opaque.size() + f.transparent.size());
     f.stats.shadowCasters = static_cast<int>(f.shadowCasters.size());
     f.stats.effects = static_cast<int>(f.effects.size());
+}
+
+void RenderSystem::SortByDepth(std::vector<MeshDraw>& draws, std::vector<MeshDraw>& spare, bool farFirst) {
+    // Sorts small keys and moves each draw record once, rather than swapping
+    // the records through the sort; equal depths keep their gathering order.
+    keys_.clear();
+    for (size_t i = 0; i < draws.size(); ++i)
+        keys_.push_back({farFirst ? -draws[i].depth : draws[i].depth, static_cast<std::uint32_t>(i)});
+    std::sort(keys_.begin(), keys_.end(), [](const DepthKey& a, const DepthKey& b) {
+        return a.depth < b.depth || (a.depth == b.depth && a.index < b.index);
+    });
+    // A list with a spare of its own swaps with it (both reach the list's
+    // largest size); a shared spare is copied back, so buffers never trade
+    // places and a steady frame allocates nothing.
+    spare.clear();
+    // As roomy as the list it replaces: drawables add to the list after the sort.
+    if (spare.capacity() < draws.capacity()) spare.reserve(draws.capacity());
+    for (const DepthKey& k : keys_) spare.push_back(draws[k.index]);
+    if (&spare == &spareOffscreen_)
+        std::copy(spare.begin(), spare.end(), draws.begin());
+    else
+        draws.swap(spare);
 }
 
 void RenderSystem::FillView(const Camera& cam, CameraView& v) {
@@ -207,7 +283,7 @@ void RenderSystem::GatherOffscreen(RenderFrame& f) {
             const Material* mat = r->sharedMaterial_.get();
             if (!r->mesh || r->mesh->indices.empty() || !mat || !cam->DrawsLayer(r->gameObject()->layer()))
                 continue;
-            Bounds b = r->bounds();
+            const Bounds& b = r->CachedBounds();
             if (!o.camera.frustum.Intersects(b)) continue;
             MeshDraw d;
             d.mesh = r->mesh.get();
@@ -219,10 +295,8 @@ void RenderSystem::GatherOffscreen(RenderFrame& f) {
             d.depth = glm::dot(b.center - o.camera.position, fwd);
             (mat->blend == BlendMode::Opaque ? o.opaque : o.transparent).push_back(d);
         }
-        std::sort(o.opaque.begin(), o.opaque.end(),
-                  [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
-        std::sort(o.transparent.begin(), o.transparent.end(),
-                  [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
+        SortByDepth(o.opaque, spareOffscreen_, false);
+        SortByDepth(o.transparent, spareOffscreen_, true);
     }
 }
 

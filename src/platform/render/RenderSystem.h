@@ -6,6 +6,7 @@
 // all gathering still happens, only drawing is skipped.
 //
 // Components register themselves while enabled; the system is added lazily.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -53,12 +54,21 @@ private:
     void SetUpShadows(RenderFrame& frame);
     static void FillView(const Camera& cam, CameraView& view);
     void GatherOffscreen(RenderFrame& frame);
+    void SortByDepth(std::vector<MeshDraw>& draws, std::vector<MeshDraw>& spare, bool farFirst);
+    struct DepthKey {
+        float depth;
+        std::uint32_t index;
+    };
     std::unique_ptr<RenderBackend> backend_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<Light*> lights_;
     std::vector<Drawable*> drawables_;
     PostSettings pendingPost_;
     RenderFrame frame_;
+    std::uint32_t frameNumber_ = 0;
+    // Reused by every sort, so a steady frame allocates nothing.
+    std::vector<DepthKey> keys_;
+    std::vector<MeshDraw> spareOpaque_, spareTransparent_, spareOffscreen_;
 };
 
 }  // namespace engine

@@ -8,9 +8,10 @@
 namespace engine {
 
 void Transform::MarkDirty() {
-    // Walk the subtree; already-dirty nodes still bump their version so mirrors see the move.
+    // A dirty node's subtree is dirty already: a pose set several times in a
+    // frame, or bones written root first, walk each subtree once.
+    if (dirty_) return;
     dirty_ = true;
-    ++worldVersion_;
     for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -25,6 +26,7 @@ void Transform::UpdateWorld() const {
         worldRotation_ = localRotation_;
     }
     dirty_ = false;
+    ++worldVersion_;
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {

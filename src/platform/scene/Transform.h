@@ -83,8 +83,14 @@ public:
     Transform* root();
     bool IsChildOf(const Transform* other) const;
 
-    // Bumps whenever the world pose of this transform changes (for systems that mirror it).
-    std::uint32_t worldVersion() const { return worldVersion_; }
+    // Bumps whenever the world pose of this transform changes (for systems that
+    // mirror it). Reading it brings the world pose up to date: the version moves
+    // when a changed pose is recomputed, so marking an already-dirty subtree
+    // again costs nothing and a mirror still never misses a move.
+    std::uint32_t worldVersion() const {
+        if (dirty_) UpdateWorld();
+        return worldVersion_;
+    }
 
 private:
     friend class GameObject;
@@ -101,8 +107,10 @@ private:
 
     mutable Mat4 world_{1.f};
     mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+    // A dirty transform has only dirty descendants (parents are brought up to
+    // date before their children), which lets marking stop at a dirty child.
     mutable bool dirty_ = true;
-    std::uint32_t worldVersion_ = 0;
+    mutable std::uint32_t worldVersion_ = 0;
 };
 
 }  // namespace engine

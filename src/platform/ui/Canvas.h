@@ -42,6 +42,14 @@ public:
 
     // What the last layout built (read by tests and benchmarks).
     const UiDrawList& drawList() const { return list_; }
+    // Room for the canvas's full content up front: a pooled canvas whose parts
+    // show only later (a health bar after the first hit) then never grows its
+    // list mid-play.
+    void ReserveDrawList(size_t vertices, size_t indices, size_t commands) {
+        list_.vertices.reserve(vertices);
+        list_.indices.reserve(indices);
+        list_.commands.reserve(commands);
+    }
 
     void OnEnable() override;
     void OnDisable() override;

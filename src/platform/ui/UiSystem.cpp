@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/camera/Camera.h"
+#include "platform/math/Frustum.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Assert.h"
 #include "platform/display/Screen.h"
@@ -71,11 +73,23 @@ void UiSystem::Build(bool draw) {
     SortCanvases();
     hits_.clear();
     const float screenH = static_cast<float>(Screen::height());
+    // A world canvas wholly outside the main camera's view draws nothing: its
+    // list is not rebuilt (a sphere about it, twice its rectangle's reach).
+    const Camera* cam = draw ? Camera::main() : nullptr;
+    const Frustum view = cam ? Frustum::FromMatrix(cam->viewProjectionMatrix()) : Frustum();
+    // How many world canvases are in view changes as the camera moves.
+    if (draw && frame_) frame_->world.reserve(canvases_.size());
     for (Canvas* c : canvases_) {
         if (!c->IsActiveAndEnabled() || !c->isRootCanvas()) continue;
         RectTransform* rt = c->rectTransform();
         if (!rt) continue;
         const bool screen = c->isScreenSpace();
+        if (cam && !screen) {
+            const Transform* t = c->transform();
+            const Vec3 s = glm::abs(t->lossyScale());
+            const float reach = glm::length(c->RootSize()) * std::max({s.x, s.y, s.z});
+            if (!view.IntersectsSphere(t->position(), reach)) continue;
+        }
         if (draw) {
             builder_.Begin(c->list_, screen ? screenH : 0.f);
             builder_.SetPixelScale(screen ? c->scaleFactor() : c->dynamicPixelsPerUnit);

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "levels/SurvivorLevelEnemies.h"
+#include "levels/characters/AlienLooks.h"
 #include "levels/characters/AlienModel.h"
+#include "levels/characters/ShotModel.h"
 #include "levels/characters/BossModel.h"
 #include "levels/characters/CharacterBuilder.h"
 #include "levels/characters/PlayerModel.h"
@@ -217,6 +220,48 @@ TEST_F(CharacterLineup, TheAlienFamilyAndTheBosses) {
                           Find(bosses[static_cast<size_t>(b)].root, "BossModel/Body/Shell"),
                           b == 0 ? 'r' : (b == 1 ? 'g' : 'b')});
     Check(probes);
+}
+
+}  // namespace
+
+namespace {
+
+// The player's streak beside every hostile shot: the streak is long and
+// smooth, the hostile shots are spiked stars, so they part with colour gone.
+TEST_F(CharacterLineup, ThePlayersShotAndTheHostileShotsApart) {
+    Stage({0.f, 1.2f, 9.f}, {0.f, 1.2f, 0.f}, 8.f);
+    std::vector<GameObject*> shots;
+    GameObject* bullet = SurvivorLevelEnemies::BuildBullet();
+    bullet->transform()->SetRotation(math::Euler(0.f, 90.f, 0.f));  // flying across the view
+    shots.push_back(bullet);
+    for (int p = static_cast<int>(EnemyProjectileType::Projectile_1);
+         p <= static_cast<int>(EnemyProjectileType::Projectile_4); ++p)
+        shots.push_back(SurvivorLevelEnemies::BuildProjectile(static_cast<EnemyProjectileType>(p)));
+    for (const Color& c :
+         {Color(1.f, 0.45f, 0.2f, 1.f), Color(0.5f, 1.f, 0.3f, 1.f), Color(0.5f, 0.7f, 1.f, 1.f)}) {
+        GameObject* boss = GameObject::Create("BossShot");
+        ShotModel::Build(boss->transform(), c, 0.3f, 0.45f, AlienLooks::Get().bossShot);
+        shots.push_back(boss);
+    }
+    for (size_t i = 0; i < shots.size(); ++i) {
+        const float x = -3.6f + 0.9f * static_cast<float>(i);
+        shots[i]->SetActive(true);
+        shots[i]->transform()->SetPosition({x, 1.2f + (i % 2 == 0 ? 0.45f : -0.45f), 0.f});
+    }
+    StepSeconds(0.3);
+    Shoot("characters_shots.png");
+    // Every shot drew something where it stands.
+    for (GameObject* s : shots) {
+        const Rgb c = At(s->transform()->position());
+        EXPECT_GT(c.r + c.g + c.b, 200) << s->name();
+    }
+    // The spikes are one mesh of that many cones beside the core.
+    Transform* spikes = shots[1]->transform()->Find("Spin/Spikes");
+    ASSERT_NE(spikes, nullptr);
+    auto* mesh = spikes->gameObject()->GetComponent<MeshRenderer>()->mesh.get();
+    const auto* cone = CharacterBuilder::Cone(0.2f * 0.45f, AlienLooks::Get().alienShot.spikeLength, 5).get();
+    EXPECT_EQ(mesh->triangleCount(),
+              cone->triangleCount() * static_cast<size_t>(AlienLooks::Get().alienShot.spikes));
 }
 
 }  // namespace

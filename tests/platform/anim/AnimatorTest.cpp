@@ -60,6 +60,31 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, EventTiming,
                                            EventCase{0.3f, 1.f, 16, 5, 5},         // steps over the times
                                            EventCase{0.25f, 6.f, 3, 5, 5}));       // 1.5 loops per frame
 
+// Off screen a culling animator keeps its clock and events but leaves the
+// bones alone; seen again, it writes the pose of that moment.
+TEST_F(AnimTest, CullingSkipsThePoseButKeepsTimeAndEvents) {
+    Animator* a = MakeModel(kLoop);
+    auto* probe = model->AddComponent<EventProbe>(std::vector<std::string>{"Mid"});
+    a->SetCullingMode(AnimatorCullingMode::CullUpdateTransforms);
+    StepFrames(6);
+    const Vec3 shown = leg->localPosition();
+    EXPECT_GT(shown.y, 0.f);
+    a->SetRenderersVisible(false);
+    StepFrames(30);  // to 0.6 s
+    EXPECT_TRUE(a->poseCulled());
+    EXPECT_EQ(leg->localPosition(), shown);
+    EXPECT_EQ(probe->Count("Mid"), 1);
+    a->SetRenderersVisible(true);
+    StepFrames(1);
+    EXPECT_FALSE(a->poseCulled());
+    EXPECT_NEAR(leg->localPosition().y, a->GetCurrentAnimatorStateInfo(0).normalizedTime, 1e-3f);
+    // Always-animate ignores what is seen.
+    a->SetCullingMode(AnimatorCullingMode::AlwaysAnimate);
+    a->SetRenderersVisible(false);
+    StepFrames(1);
+    EXPECT_FALSE(a->poseCulled());
+}
+
 TEST_F(AnimTest, NonLoopingEventFiresOnceAndAgainOnReentry) {
     Animator* a = MakeModel(R"({
       "clips": {"Hit": {"length": 0.5, "events": [{"time": 0.25, "function": "Impact"}]},

@@ -101,11 +101,39 @@ TEST_F(RenderSystemTest, OwnMaterialIsACopyAndSharedStaysShared) {
     EXPECT_EQ(glowB, 5.f);
 }
 
+// The parts of a model culled as one: out of the view (and unable to shadow
+// it), none is drawn and the group says so; in view they are culled one by one.
+TEST_F(RenderSystemTest, RenderGroupCullsItsPartsTogether) {
+    auto* root = GameObject::Create("Model");
+    auto group = std::make_shared<RenderGroup>();
+    group->root = root->transform();
+    group->radius = 2.f;
+    MeshRenderer* parts[2];
+    for (int i = 0; i < 2; ++i) {
+        auto* go = GameObject::Create("Part", root->transform());
+        go->transform()->SetLocalPosition({static_cast<float>(i), 0, 0});
+        parts[i] = go->AddComponent<MeshRenderer>(box, Material::Create());
+        parts[i]->group = group;
+    }
+    struct Case {
+        Vec3 at;
+        int drawn;
+    } cases[] = {{{0, 0, 5}, 2}, {{40, 0, 5}, 0}, {{0, 0, -20}, 0}, {{0, 0, 5}, 2}};
+    for (const auto& c : cases) {
+        root->transform()->SetPosition(c.at);
+        StepFrames(1);
+        EXPECT_EQ(Frame().stats.visible, c.drawn) << c.at.x << "," << c.at.z;
+        EXPECT_EQ(group->drawn(), c.drawn > 0);
+        EXPECT_EQ(parts[1]->isVisible(), c.drawn > 0);
+    }
+}
+
 TEST_F(RenderSystemTest, ShadowSetUpFollowsQualityAndLight) {
     auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
     sun->transform()->SetForward({0.3f, -1.f, 0.2f});
     Add("Caster", {0, 0, 5});
-    Add("Offscreen caster", {6, 0, 5});  // outside the view, its shadow may still fall in it
+    Add("Caster above the view", {0, 12, 5});  // its shadow falls down into the view
+    Add("Caster beside the view", {7, 0, 5});  // its shadow falls further out: left out
     struct Case {
         int quality;
         LightShadows light;

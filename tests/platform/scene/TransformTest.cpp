@@ -95,5 +95,24 @@ TEST_F(Transforms, WorldVersionBumpsWhenAnAncestorMoves) {
     EXPECT_EQ(child->worldVersion(), v);
 }
 
+// Marking stops at a subtree that is dirty already: moves made while a child
+// waits to be recomputed must still reach it, whatever is read in between.
+TEST_F(Transforms, RepeatedMovesInOneFrameAllReachTheSubtree) {
+    Transform* grandchild = GameObject::Create("grandchild", child)->transform();
+    grandchild->SetLocalPosition({0, 0, 1});
+    const auto v = grandchild->worldVersion();
+    parent->SetLocalPosition({0, 0, 0});
+    parent->SetLocalRotation(math::Identity);          // parent dirty already
+    EXPECT_TRUE(Near(parent->position(), {0, 0, 0}));  // parent clean, children still dirty
+    parent->SetLocalScale(Vec3(1.f));                  // marks again from the parent
+    child->SetLocalPosition({1, 0, 0});                // child dirty already
+    EXPECT_TRUE(Near(grandchild->position(), {1, 0, 1}));
+    EXPECT_NE(grandchild->worldVersion(), v);
+    const auto w = grandchild->worldVersion();
+    parent->SetLocalPosition({0, 5, 0});
+    EXPECT_NE(grandchild->worldVersion(), w);
+    EXPECT_TRUE(Near(grandchild->position(), {1, 5, 1}));
+}
+
 }  // namespace
 }  // namespace engine
