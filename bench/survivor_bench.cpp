@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -200,6 +201,8 @@ int main(int argc, char** argv) {
 
     int maxChasing = 0, maxAttacking = 0;
     bench::AllocScope allocs;
+    // OM_ALLOC_TRACE=N prints the call stacks of the first N allocations of the measured frames.
+    if (const char* t = std::getenv("OM_ALLOC_TRACE")) bench::TraceAllocations(std::atoi(t));
     for (int i = 0; i < kFrames; ++i) {
         crowd.Frame();
         if (i % 30 == 0) {
@@ -210,6 +213,7 @@ int main(int argc, char** argv) {
         }
     }
     const double perFrame = static_cast<double>(allocs.Count()) / kFrames;
+    bench::TraceAllocations(0);
 
     Capture reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

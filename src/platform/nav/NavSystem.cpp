@@ -35,11 +35,16 @@ void NavSystem::RemoveSurface(NavSurface& surface) {
 }
 
 void NavSystem::AddAgent(NavAgent& agent) {
+    // Room for every enabled agent to wait at once: one pushed off the mesh
+    // mid-play then queues without growing the list.
+    ++liveAgents_;
+    if (waiting_.capacity() < liveAgents_) waiting_.reserve(std::max(liveAgents_, 2 * waiting_.capacity()));
     if (agent.crowd_) return;
     if (!Place(agent, false)) Requeue(agent);
 }
 
 void NavSystem::RemoveAgent(NavAgent& agent) {
+    if (liveAgents_ > 0) --liveAgents_;
     if (agent.crowd_) agent.crowd_->Leave(agent);
     Unqueue(agent);
 }

@@ -61,6 +61,7 @@ private:
     Runtime* runtime_ = nullptr;
     std::vector<NavSurface*> surfaces_;
     std::vector<NavAgent*> waiting_;
+    size_t liveAgents_ = 0;  // enabled agents
     std::vector<NavAgent*> scratch_;
 };
 

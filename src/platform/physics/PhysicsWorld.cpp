@@ -143,12 +143,28 @@ void PresizePairCache(btOverlappingPairCache& cache, btDispatcher& dispatcher) {
     for (int i = 1; i <= kPairs; ++i)
         cache.removeOverlappingPair(&proxies[0], &proxies[static_cast<size_t>(i)], &dispatcher);
 }
+
+// Likewise the broadphase's proxies and tree nodes: made and dropped once, they
+// wait in the block pool, so colliders taken from an object pool mid-play
+// (shots, pieces) find their blocks there.
+void PrewarmBroadphase(btDbvtBroadphase& broadphase, btDispatcher& dispatcher) {
+    constexpr int kProxies = 1024;
+    std::vector<btBroadphaseProxy*> made;
+    made.reserve(kProxies);
+    for (int i = 0; i < kProxies; ++i) {
+        const btVector3 at(static_cast<btScalar>(i) * 4.f, -1e5f, 0.f);  // apart: no pairs
+        made.push_back(broadphase.createProxy(at, at + btVector3(1.f, 1.f, 1.f), BOX_SHAPE_PROXYTYPE, nullptr,
+                                              0, 0, &dispatcher));
+    }
+    for (btBroadphaseProxy* p : made) broadphase.destroyProxy(p, &dispatcher);
+}
 }  // namespace
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : self(owner) {
     world.setGravity(btVector3(0.f, 0.f, 0.f));  // each body gets its own, see ApplyGravity
     world.setForceUpdateAllAabbs(false);         // statics are updated when they move
     PresizePairCache(*broadphase.getOverlappingPairCache(), dispatcher);
+    PrewarmBroadphase(broadphase, dispatcher);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     dispatcher.setNearCallback(&NearCallback);
     gCompoundChildShapePairCallback = &ChildShapesAllowed;
