@@ -69,15 +69,16 @@ endfunction()
 # One GoogleTest binary per test folder. GL tests link the SDL and GL backends
 # and run with the offscreen video driver and without leak checks, because
 # Mesa's own leaks cannot be suppressed. With SHOTS the folder's screenshot
-# tests (*ScreenshotTest.cpp, *ShotTest.cpp) go into <target>_shots, a GL
+# tests (*ScreenshotTest.cpp, *ShotTest.cpp) and the tests of real devices
+# (*DeviceTest.cpp) go into <target>_shots, a GL
 # binary, so that <target> itself links neither SDL nor GL.
 function(om_tests name)
   cmake_parse_arguments(T "GL;SHOTS" "DIR" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/*.cpp)
   if(T_SHOTS)
     set(shots ${sources})
-    list(FILTER shots INCLUDE REGEX "(Screenshot|Shot)Test\\.cpp$")
-    list(FILTER sources EXCLUDE REGEX "(Screenshot|Shot)Test\\.cpp$")
+    list(FILTER shots INCLUDE REGEX "(Screenshot|Shot|Device)Test\\.cpp$")
+    list(FILTER sources EXCLUDE REGEX "(Screenshot|Shot|Device)Test\\.cpp$")
     if(shots)
       om_test_binary(${name}_shots "${shots}" "${T_DEPS}" TRUE)
     endif()

@@ -1,5 +1,5 @@
 // Pause, settings and reduced motion, driven through the keys, the gamepad
-// and the panels as a player would; the panels are also rendered offscreen.
+// and the panels as a player would (their pictures: ComfortShotTest.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ComfortFixture.h"
 #include "PanelTest.h"
 #include "core/EventManager.h"
 #include "levels/BaseLevelScene.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/FloatingJoystick.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "support/OffscreenGl.h"
 #include "survivor/CameraShakeController.h"
 #include "survivor/PostProcessController.h"
 #include "core/SaveManager.h"
@@ -45,42 +45,6 @@
 #include "platform/ui/Image.h"
 
 namespace {
-
-class ComfortTest : public PanelTest {
-protected:
-    void SetUp() override {
-        PanelTest::SetUp();
-        ComfortSettings::Reset();
-    }
-    void TearDown() override {
-        ComfortSettings::Reset();
-        engine::Log::SetSink(nullptr);
-        PanelTest::TearDown();
-    }
-    void LoadBase() {
-        BaseLevelScene::Register(runtime().Scenes());
-        ASSERT_TRUE(runtime().Scenes().LoadScene("BaseLevel_1"));
-        StepFrames(3);
-        ASSERT_NE(GamePause::Instance(), nullptr);
-    }
-    void PressKey(engine::Key k) {
-        engine::InputSystem::Current()->PushKey(k, true);
-        StepFrames(1);
-        engine::InputSystem::Current()->PushKey(k, false);
-        StepFrames(1);
-    }
-    static engine::FloatingJoystick* Joystick() {
-        return engine::GameObject::FindObjectOfType<engine::FloatingJoystick>();
-    }
-    std::vector<std::string> CaptureWarnings() {
-        warnings_.clear();
-        engine::Log::SetSink([this](engine::LogLevel level, std::string_view text) {
-            if (level >= engine::LogLevel::Warning) warnings_.emplace_back(text);
-        });
-        return {};
-    }
-    std::vector<std::string> warnings_;
-};
 
 TEST_F(ComfortTest, PauseStopsGameTimeAndInputAndResumeRestoresBoth) {
     LoadBase();
@@ -426,36 +390,6 @@ TEST_P(LabelOutlineTest, EveryLabelOverTheSceneHasAnOutlineOrAShadow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLevels, LabelOutlineTest, ::testing::Values("BaseLevel_1", "SurvivorLevel_1"));
-
-class ComfortShots : public ComfortTest {
-protected:
-    void SetUp() override {
-        ComfortTest::SetUp();
-        ASSERT_TRUE(gl.Open(runtime()));
-    }
-    void TearDown() override {
-        if (GamePause* p = GamePause::Instance()) p->Resume();
-        gl.Close();
-        ComfortTest::TearDown();
-    }
-    engine::test::OffscreenGl gl;
-};
-
-TEST_F(ComfortShots, PauseAndSettingsPanels) {
-    LoadBase();
-    StepSeconds(0.3);
-    PressKey(engine::Key::Escape);
-    StepSeconds(0.4);
-    ASSERT_TRUE(gl.Read());
-    EXPECT_TRUE(gl.Save("comfort_pause_panel.png"));
-    // The card's header blue is in the middle top of the screen.
-    const auto header = gl.At(gl.width / 2, gl.height / 2 - 300);
-    EXPECT_GT(header.b, header.r);
-    GamePause::Instance()->OpenSettings();
-    StepSeconds(0.4);
-    ASSERT_TRUE(gl.Read());
-    EXPECT_TRUE(gl.Save("comfort_settings_panel.png"));
-}
 
 }  // namespace
 
