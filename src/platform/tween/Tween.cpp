@@ -170,18 +170,12 @@ void TweenBase::SetUpdateImpl(UpdateMode mode) const {
 void TweenBase::SetTargetImpl(Object* target) const {
     Target t = Lookup(*this);
     if (!t) return;
-    switch (t.hot->kind) {
-        case Sys::Kind::Float:
-        case Sys::Kind::Value:
-        case Sys::Kind::QuatValue:
-        case Sys::Kind::Alpha:
-        case Sys::Kind::Sequence:
-        case Sys::Kind::Callback:
-            t.sys->SetTarget(t.index, target);
-            break;
-        default:
-            Log::Warn("tween: a transform tween keeps its transform as target; use SetLink to add an owner");
+    // A transform tween (one with a channel) animates its target itself.
+    if (t.hot->channel != Sys::Channel::None) {
+        Log::Warn("tween: a transform tween keeps its transform as target; use SetLink to add an owner");
+        return;
     }
+    t.sys->SetTarget(t.index, target);
 }
 
 void TweenBase::SetLinkImpl(Object* owner) const {

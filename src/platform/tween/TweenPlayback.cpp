@@ -168,89 +168,17 @@ bool TweenSystem::Startup(std::uint32_t i, bool silent) {
     h.flags |= kStarted;
     const bool from = (h.flags & kFromSet) != 0;
     const bool rel = (h.flags & kRelative) != 0;
-    float distance = -1.f;  // for speed-based tweens
-    switch (h.kind) {
-        case Kind::Float:
-            if (!from) {
-                if (h.sharedGetter)
-                    h.body.a = h.sharedGetter(h.body.setter.Storage());
-                else if (c.getter)
-                    h.body.a = c.getter().x;
-            }
-            if (rel) h.body.b += h.body.a;
-            distance = std::abs(h.body.b - h.body.a);
-            break;
-        case Kind::Value:
-            if (!from && c.getter) c.a = c.getter();
-            if (rel) c.b += c.a;
-            distance = glm::length(c.b - c.a);
-            break;
-        case Kind::QuatValue:
-            if (!from && c.getter) c.a = c.getter();
-            if (rel) c.b = FromQuat(ToQuat(c.a) * ToQuat(c.b));
-            distance = math::Angle(ToQuat(c.a), ToQuat(c.b));
-            break;
-        case Kind::Alpha:
-            if (!from && c.getter) c.a.x = c.getter().w;
-            if (rel) c.b.x += c.a.x;
-            distance = std::abs(c.b.x - c.a.x);
-            break;
-        case Kind::Vector:
-            if (!from) c.a = Vec4(ReadVec(h, c), 0.f);
-            if (rel) c.b += c.a;
-            for (int k = 0; k < 3; ++k)
-                if (c.axisMask && !(c.axisMask & (1 << k))) c.b[k] = c.a[k];
-            distance = glm::length(Vec3(c.b) - Vec3(c.a));
-            break;
-        case Kind::RotFast:
-            if (!from) c.a = FromQuat(ReadRot(h, c));
-            if (rel) c.b = FromQuat(ToQuat(c.a) * ToQuat(c.b));
-            distance = math::Angle(ToQuat(c.a), ToQuat(c.b));
-            break;
-        case Kind::RotEuler:
-            if (!from) c.a = Vec4(math::EulerAngles(ReadRot(h, c)), 0.f);
-            if (rel) c.b += c.a;
-            distance = glm::length(Vec3(c.b) - Vec3(c.a));
-            break;
-        case Kind::RotAdd:
-            if (!from) c.a = FromQuat(ReadRot(h, c));
-            distance = glm::length(Vec3(c.b));
-            break;
-        case Kind::LookAt: {
-            if (!from) c.a = FromQuat(ReadRot(h, c));
-            const Vec3 dir = c.lookPoint - static_cast<Transform*>(c.target)->position();
-            c.b = glm::length(dir) < 1e-6f ? c.a : FromQuat(math::LookRotation(dir, c.lookUp));
-            distance = math::Angle(ToQuat(c.a), ToQuat(c.b));
-            break;
-        }
-        case Kind::Jump:
-            if (!from) c.a = Vec4(ReadVec(h, c), 0.f);
-            if (rel) c.b += c.a;
-            distance = glm::length(Vec3(c.b) - Vec3(c.a));
-            break;
-        case Kind::Punch:
-        case Kind::Shake:
-            if (h.channel == Channel::LocalRotation)
-                c.a = FromQuat(ReadRot(h, c));
-            else
-                c.a = Vec4(ReadVec(h, c), 0.f);
-            if (h.kind == Kind::Shake) {
-                ++shakeCounter_;
-                c.u.wave.seed =
-                    static_cast<std::uint32_t>(SplitMix(seed_ ^ (std::uint64_t{shakeCounter_} << 20)));
-            }
-            break;
-        case Kind::Path:
-            BuildPath(i);
-            distance = c.lengths.empty() ? 0.f : c.lengths.back();
-            break;
-        case Kind::Sequence:
-            SetDuration(h, static_cast<float>(SeqLength(i)));
-            c.playhead = kBefore;
-            break;
-        case Kind::Callback:
-            break;
-    }
+    const KindInfo& k = Info(h.kind);
+    Vec4 a, b;
+    Ends(h, c, a, b);
+    if (!from) ReadValue(h, c, a);
+    if (rel) b = Combine(k, a, b);
+    if (c.axisMask)  // axes outside the mask stay where they start
+        for (int n = 0; n < 3; ++n)
+            if (!(c.axisMask & (1 << n))) b[n] = a[n];
+    StartKind(i, h, c, a, b);
+    SetEnds(h, c, a, b);
+    const float distance = Distance(k, c, a, b);  // for speed-based tweens
     if ((h.flags & kSpeedBased) && distance >= 0.f) {
         const float speed = h.duration;
         if (speed > 0.f && std::isfinite(speed)) {
@@ -447,47 +375,38 @@ void TweenSystem::Shift(std::uint32_t i, int sign) {
     Hot& h = HotAt(i);
     Cold& c = ColdAt(i);
     const float s = static_cast<float>(sign);
-    switch (h.kind) {
-        case Kind::Float: {
-            const float d = (h.body.b - h.body.a) * s;
-            h.body.a += d;
-            h.body.b += d;
+    switch (Info(h.kind).space) {
+        case Space::Linear: {
+            Vec4 a, b;
+            Ends(h, c, a, b);
+            const Vec4 d = (b - a) * s;
+            SetEnds(h, c, a + d, b + d);
             break;
         }
-        case Kind::Value:
-        case Kind::Alpha:
-        case Kind::Vector:
-        case Kind::RotEuler:
-        case Kind::Jump: {
-            const Vec4 d = (c.b - c.a) * s;
-            c.a += d;
-            c.b += d;
-            break;
-        }
-        case Kind::QuatValue:
-        case Kind::RotFast:
-        case Kind::LookAt: {
+        case Space::Rotation:
+        case Space::Look: {
             const Quat a = ToQuat(c.a), b = ToQuat(c.b);
             const Quat d = Power(b * glm::inverse(a), s);
             c.a = FromQuat(glm::normalize(d * a));
             c.b = FromQuat(glm::normalize(d * b));
             break;
         }
-        case Kind::RotAdd: {
+        case Space::Turn: {
             const Quat d = math::Euler(Vec3(c.b) * s);
             c.a = FromQuat((c.options & kWorldAdd) ? d * ToQuat(c.a) : ToQuat(c.a) * d);
             break;
         }
-        case Kind::Path:
+        case Space::Path:
             if (c.points.size() >= 2) {
                 const Vec3 d = (c.points.back() - c.points.front()) * s;
                 for (Vec3& p : c.points) p += d;
             }
             break;
-        case Kind::Sequence:
+        case Space::Timeline:
             for (std::uint32_t ch = c.firstChild; ch != kNone; ch = ColdAt(ch).nextSibling) Shift(ch, sign);
             break;
-        default:
+        case Space::Offset:
+        case Space::None:
             break;
     }
 }
@@ -501,233 +420,7 @@ void TweenSystem::Apply(std::uint32_t i, int loop, double pos) {
     const float e =
         (h.flags & kEaseParams) ? Progress(h, loop, f, c.easeA, c.easeB) : Progress(h, loop, f, 0.f, 0.f);
     const float inc = h.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.f;
-    switch (h.kind) {
-        case Kind::Float: {
-            h.body.setter(h.body.a * (1.f - e) + h.body.b * e + (h.body.b - h.body.a) * inc);
-            break;
-        }
-        case Kind::Value: {
-            Vec4 v = Mix(c.a, c.b, e);
-            if (inc != 0.f) v += (c.b - c.a) * inc;
-            c.u.setter(v);
-            break;
-        }
-        case Kind::QuatValue: {
-            Quat q = glm::slerp(ToQuat(c.a), ToQuat(c.b), e);
-            if (inc != 0.f) q = Power(ToQuat(c.b) * glm::inverse(ToQuat(c.a)), inc) * q;
-            c.u.setter(FromQuat(glm::normalize(q)));
-            break;
-        }
-        case Kind::Alpha: {
-            Vec4 col = c.getter();
-            col.w = c.a.x * (1.f - e) + c.b.x * e + (c.b.x - c.a.x) * inc;
-            c.u.setter(col);
-            break;
-        }
-        case Kind::Vector: {
-            Vec3 v = Mix(Vec3(c.a), Vec3(c.b), e);
-            if (inc != 0.f) v += (Vec3(c.b) - Vec3(c.a)) * inc;
-            if (c.axisMask) {
-                Vec3 cur = ReadVec(h, c);
-                for (int k = 0; k < 3; ++k)
-                    if (c.axisMask & (1 << k)) cur[k] = v[k];
-                v = cur;
-            }
-            WriteVec(h, c, v);
-            break;
-        }
-        case Kind::RotFast:
-        case Kind::LookAt: {
-            Quat q = glm::slerp(ToQuat(c.a), ToQuat(c.b), e);
-            if (inc != 0.f) q = Power(ToQuat(c.b) * glm::inverse(ToQuat(c.a)), inc) * q;
-            WriteRot(h, c, glm::normalize(q));
-            break;
-        }
-        case Kind::RotEuler: {
-            Vec3 v = Mix(Vec3(c.a), Vec3(c.b), e);
-            if (inc != 0.f) v += (Vec3(c.b) - Vec3(c.a)) * inc;
-            WriteRot(h, c, math::Euler(v));
-            break;
-        }
-        case Kind::RotAdd: {
-            const Quat d = math::Euler(Vec3(c.b) * (e + inc));
-            WriteRot(h, c, glm::normalize((c.options & kWorldAdd) ? d * ToQuat(c.a) : ToQuat(c.a) * d));
-            break;
-        }
-        case Kind::Jump: {
-            Vec3 p = Mix(Vec3(c.a), Vec3(c.b), e);
-            if (inc != 0.f) p += (Vec3(c.b) - Vec3(c.a)) * inc;
-            // The hops follow time, not the ease, so each arc stays symmetric.
-            const float n = static_cast<float>(c.u.jump.jumps);
-            float u = raw * n;
-            u -= std::floor(u);
-            if (raw >= 1.f || raw <= 0.f) u = 0.f;
-            p.y += c.u.jump.power * 4.f * u * (1.f - u);
-            WriteVec(h, c, p);
-            break;
-        }
-        case Kind::Punch: {
-            const Vec3 off = PunchOffset(Vec3(c.b), e, c.u.wave.vibrato, c.u.wave.elasticity);
-            if (h.channel == Channel::LocalRotation)
-                WriteRot(h, c, ToQuat(c.a) * math::Euler(off));
-            else
-                WriteVec(h, c, Vec3(c.a) + off);
-            break;
-        }
-        case Kind::Shake: {
-            const Vec3 off = ShakeOffset(h, c, e);
-            if (h.channel == Channel::LocalRotation)
-                WriteRot(h, c, ToQuat(c.a) * math::Euler(off));
-            else
-                WriteVec(h, c, Vec3(c.a) + off);
-            break;
-        }
-        case Kind::Path: {
-            const float total = c.lengths.empty() ? 0.f : c.lengths.back();
-            Vec3 p = PathPoint(c, (c.options & kLinearPath) != 0, e * total);
-            if (inc != 0.f && c.points.size() >= 2) p += (c.points.back() - c.points.front()) * inc;
-            WriteVec(h, c, p);
-            break;
-        }
-        case Kind::Sequence:
-        case Kind::Callback:
-            break;
-    }
-}
-
-// ---------------------------------------------------------------- transform kinds
-
-Vec3 TweenSystem::ReadVec(const Hot& h, const Cold& c) const {
-    const auto* t = static_cast<const Transform*>(c.target);
-    switch (h.channel) {
-        case Channel::Position:
-            return t->position();
-        case Channel::LocalPosition:
-            return t->localPosition();
-        case Channel::LocalScale:
-            return t->localScale();
-        default:
-            return Vec3(0.f);
-    }
-}
-
-void TweenSystem::WriteVec(const Hot& h, const Cold& c, const Vec3& v) const {
-    auto* t = static_cast<Transform*>(c.target);
-    switch (h.channel) {
-        case Channel::Position:
-            t->SetPosition(v);
-            break;
-        case Channel::LocalPosition:
-            t->SetLocalPosition(v);
-            break;
-        case Channel::LocalScale:
-            t->SetLocalScale(v);
-            break;
-        default:
-            break;
-    }
-}
-
-Quat TweenSystem::ReadRot(const Hot& h, const Cold& c) const {
-    const auto* t = static_cast<const Transform*>(c.target);
-    return h.channel == Channel::Rotation ? t->rotation() : t->localRotation();
-}
-
-void TweenSystem::WriteRot(const Hot& h, const Cold& c, const Quat& q) const {
-    auto* t = static_cast<Transform*>(c.target);
-    if (h.channel == Channel::Rotation)
-        t->SetRotation(q);
-    else
-        t->SetLocalRotation(q);
-}
-
-// Offset of a shake at eased progress e: straight moves between waypoints, the
-// first and last being zero. Each waypoint is recomputed from the seed, so the
-// shake replays identically in every loop and needs no storage.
-Vec3 TweenSystem::ShakeOffset(const Hot& h, const Cold& c, double progress) const {
-    const int n =
-        std::max(2, static_cast<int>(std::lround(c.u.wave.vibrato * static_cast<double>(h.duration))));
-    const double x = std::clamp(progress, 0.0, 1.0) * n;
-    const int seg = std::min(static_cast<int>(x), n - 1);
-    const float f = static_cast<float>(x - seg);
-    const std::uint32_t seed = c.u.wave.seed;
-    const float spread = c.u.wave.randomness;
-    const Vec3 strength(c.b);
-    const bool fade = (c.options & kFadeOut) != 0;
-    Vec3 dir = RandomUnit(seed, 1);
-    auto waypoint = [&](int k) {
-        if (k <= 0 || k >= n) return Vec3(0.f);
-        const float scale = fade ? 1.f - static_cast<float>(k) / static_cast<float>(n) : 1.f;
-        return dir * strength * scale;
-    };
-    Vec3 before(0.f);
-    for (int k = 1; k <= seg + 1; ++k) {
-        if (k > 1) {
-            // Roughly the reverse of the last direction, turned by up to `spread` degrees.
-            const Vec3 back = -dir;
-            Vec3 axis = glm::cross(back, RandomUnit(seed, 2u * static_cast<std::uint32_t>(k)));
-            const float len = glm::length(axis);
-            axis =
-                len > 1e-4f ? axis / len : glm::cross(back, std::abs(back.y) < 0.9f ? math::Up : math::Right);
-            const float angle = (Draw(seed, 7919u + static_cast<std::uint32_t>(k)) * 2.f - 1.f) * spread;
-            dir = glm::normalize(glm::angleAxis(angle * math::kDeg2Rad, glm::normalize(axis)) * back);
-        }
-        if (k == seg) before = waypoint(k);
-    }
-    const Vec3 after = waypoint(seg + 1);
-    return Mix(before, after, f);
-}
-
-void TweenSystem::BuildPath(std::uint32_t i) {
-    Hot& h = HotAt(i);
-    Cold& c = ColdAt(i);
-    const Vec3 start = ReadVec(h, c);
-    if (h.flags & kRelative)
-        for (Vec3& p : c.points) p += start;
-    if (c.points.empty() || glm::length(c.points.front() - start) > 1e-6f)
-        c.points.insert(c.points.begin(), start);
-    const bool linear = (c.options & kLinearPath) != 0;
-    const int res = linear ? 1 : std::clamp(c.resolution, 1, 100);
-    c.resolution = res;
-    const std::size_t segs = c.points.size() - 1;
-    c.lengths.assign(segs * static_cast<std::size_t>(res) + 1, 0.f);
-    Vec3 prev = c.points.front();
-    float total = 0.f;
-    for (std::size_t s = 0; s < segs; ++s) {
-        const Vec3& p1 = c.points[s];
-        const Vec3& p2 = c.points[s + 1];
-        const Vec3 p0 = s > 0 ? c.points[s - 1] : 2.f * p1 - p2;
-        const Vec3 p3 = s + 2 < c.points.size() ? c.points[s + 2] : 2.f * p2 - p1;
-        for (int j = 1; j <= res; ++j) {
-            const float u = static_cast<float>(j) / static_cast<float>(res);
-            const Vec3 p = linear ? Mix(p1, p2, u) : CatmullRom(p0, p1, p2, p3, u);
-            total += glm::length(p - prev);
-            c.lengths[s * static_cast<std::size_t>(res) + static_cast<std::size_t>(j)] = total;
-            prev = p;
-        }
-    }
-}
-
-Vec3 TweenSystem::PathPoint(const Cold& c, bool linear, float distance) const {
-    if (c.points.empty()) return Vec3(0.f);
-    if (c.points.size() == 1 || c.lengths.size() < 2 || c.lengths.back() <= 0.f) return c.points.back();
-    const float total = c.lengths.back();
-    if (distance >= total) return c.points.back();
-    if (distance <= 0.f) return c.points.front();
-    // Sample interval holding this distance, then the curve parameter inside it.
-    const auto it = std::upper_bound(c.lengths.begin(), c.lengths.end(), distance);
-    const std::size_t k = static_cast<std::size_t>(it - c.lengths.begin()) - 1;
-    const float l0 = c.lengths[k], l1 = c.lengths[k + 1];
-    const float frac = l1 > l0 ? (distance - l0) / (l1 - l0) : 0.f;
-    const auto res = static_cast<std::size_t>(c.resolution);
-    const std::size_t s = k / res;
-    const float u = (static_cast<float>(k % res) + frac) / static_cast<float>(res);
-    const Vec3& p1 = c.points[s];
-    const Vec3& p2 = c.points[s + 1];
-    if (linear) return Mix(p1, p2, u);
-    const Vec3 p0 = s > 0 ? c.points[s - 1] : 2.f * p1 - p2;
-    const Vec3 p3 = s + 2 < c.points.size() ? c.points[s + 2] : 2.f * p2 - p1;
-    return CatmullRom(p0, p1, p2, p3, u);
+    WriteValue(h, c, ValueAt(h, c, e, raw, inc));
 }
 
 // ---------------------------------------------------------------- ending (the frame kills and recycles)

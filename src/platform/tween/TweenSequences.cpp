@@ -22,87 +22,18 @@ void TweenSystem::ApplyFrom(std::uint32_t i, const Vec4& value, int components, 
         Log::Warn("tween: From() on a tween that already started is ignored");
         return;
     }
-    switch (h.kind) {
-        case Kind::Float:
-            h.body.a = value.x;
-            break;
-        case Kind::Value:
-            c.a = value;
-            break;
-        case Kind::QuatValue:
-            c.a = isQuat ? value : FromQuat(math::Euler(Vec3(value)));
-            break;
-        case Kind::Alpha:
-            c.a.x = value.x;
-            break;
-        case Kind::Vector:
-        case Kind::Jump:
-            if (components == 1 && c.axisMask) {
-                // A single number for a one-axis tween (MoveY...) is that axis' start.
-                Vec3 cur = ReadVec(h, c);
-                for (int k = 0; k < 3; ++k)
-                    if (c.axisMask & (1 << k)) cur[k] = value.x;
-                c.a = Vec4(cur, 0.f);
-            } else if (components == 1) {
-                c.a = Vec4(Vec3(value.x), 0.f);  // uniform scale
-            } else {
-                c.a = Vec4(Vec3(value), 0.f);
-            }
-            break;
-        case Kind::RotFast:
-        case Kind::RotAdd:
-        case Kind::LookAt:
-            c.a = isQuat ? value : FromQuat(math::Euler(Vec3(value)));
-            break;
-        case Kind::RotEuler:
-            c.a = isQuat ? Vec4(math::EulerAngles(ToQuat(value)), 0.f) : Vec4(Vec3(value), 0.f);
-            break;
-        default:
-            Log::Warn("tween: From() is not supported by punch, shake, path, sequence or callback tweens");
-            return;
+    if (!Info(h.kind).from) {
+        Log::Warn("tween: From() is not supported by punch, shake, path, sequence or callback tweens");
+        return;
     }
+    Vec4 a, b;
+    Ends(h, c, a, b);
+    a = GivenStart(h, c, value, components, isQuat);
+    SetEnds(h, c, a, b);
     h.flags |= kFromSet;
     if (!TargetsAlive(i, h)) return;
     // Show the start value at once (for a relative tween the end is only known at the start).
-    switch (h.kind) {
-        case Kind::Float:
-            h.body.setter(h.body.a);
-            break;
-        case Kind::Value:
-            c.u.setter(c.a);
-            break;
-        case Kind::QuatValue:
-            c.u.setter(c.a);
-            break;
-        case Kind::Alpha: {
-            Vec4 col = c.getter();
-            col.w = c.a.x;
-            c.u.setter(col);
-            break;
-        }
-        case Kind::Vector:
-        case Kind::Jump: {
-            Vec3 v = Vec3(c.a);
-            if (c.axisMask) {
-                Vec3 cur = ReadVec(h, c);
-                for (int k = 0; k < 3; ++k)
-                    if (c.axisMask & (1 << k)) cur[k] = v[k];
-                v = cur;
-            }
-            WriteVec(h, c, v);
-            break;
-        }
-        case Kind::RotFast:
-        case Kind::RotAdd:
-        case Kind::LookAt:
-            WriteRot(h, c, ToQuat(c.a));
-            break;
-        case Kind::RotEuler:
-            WriteRot(h, c, math::Euler(Vec3(c.a)));
-            break;
-        default:
-            break;
-    }
+    WriteValue(h, c, a);
 }
 
 void TweenSystem::ApplyFromCurrent(std::uint32_t i) {
@@ -114,59 +45,25 @@ void TweenSystem::ApplyFromCurrent(std::uint32_t i) {
     }
     if (!TargetsAlive(i, h)) return;
     // Swap: the current value becomes the end, the given end (relative: offset) the start.
-    Vec4 current, end = c.b;
-    bool quat = false;
-    switch (h.kind) {
-        case Kind::Float:
-            if (h.sharedGetter)
-                current = Vec4(h.sharedGetter(h.body.setter.Storage()), 0.f, 0.f, 0.f);
-            else if (c.getter)
-                current = Vec4(c.getter().x, 0.f, 0.f, 0.f);
-            else
-                return;
-            end = Vec4(h.body.b, 0.f, 0.f, 0.f);
-            break;
-        case Kind::Value:
-            if (!c.getter) return;
-            current = c.getter();
-            break;
-        case Kind::QuatValue:
-            if (!c.getter) return;
-            current = c.getter();
-            quat = true;
-            break;
-        case Kind::Alpha:
-            if (!c.getter) return;
-            current = Vec4(c.getter().w, 0.f, 0.f, 0.f);
-            break;
-        case Kind::Vector:
-        case Kind::Jump:
-            current = Vec4(ReadVec(h, c), 0.f);
-            break;
-        case Kind::RotFast:
-            current = FromQuat(ReadRot(h, c));
-            quat = true;
-            break;
-        case Kind::RotEuler:
-            current = Vec4(math::EulerAngles(ReadRot(h, c)), 0.f);
-            break;
-        default:
-            Log::Warn("tween: From() is only supported by value, move, scale, jump and rotate tweens");
-            return;
+    const KindInfo& k = Info(h.kind);
+    if (!k.swap) {
+        Log::Warn("tween: From() is only supported by value, move, scale, jump and rotate tweens");
+        return;
     }
+    Vec4 current, a, end;
+    if (!ReadValue(h, c, current)) return;
+    Ends(h, c, a, end);
+    const bool quat = k.space == Space::Rotation;
     Vec4 start = end;
     if (h.flags & kRelative) {
-        start = quat ? FromQuat(ToQuat(current) * ToQuat(end)) : current + end;
+        start = Combine(k, current, end);
         h.flags &= ~kRelative;
     }
-    if (h.kind == Kind::Vector && c.axisMask) {
-        for (int k = 0; k < 3; ++k)
-            if (!(c.axisMask & (1 << k))) start[k] = current[k];
+    if (c.axisMask) {
+        for (int n = 0; n < 3; ++n)
+            if (!(c.axisMask & (1 << n))) start[n] = current[n];
     }
-    if (h.kind == Kind::Float)
-        h.body.b = current.x;
-    else
-        c.b = current;
+    SetEnds(h, c, a, current);
     ApplyFrom(i, start, 4, quat);
 }
 

@@ -57,8 +57,28 @@ public:
         Sequence,
         Callback,
     };
-    // Which transform value a transform kind reads and writes.
+    // Which transform value a transform kind reads and writes (None: a value kind).
     enum class Channel : std::uint8_t { None, Position, LocalPosition, LocalScale, Rotation, LocalRotation };
+    // What a kind's start and end values (Cold::a, b; a float's Hot::body) are.
+    enum class Space : std::uint8_t {
+        None,      // nothing of its own (callback)
+        Timeline,  // a sequence: its children
+        Linear,    // a -> b as vectors (KindInfo::dims components)
+        Rotation,  // quaternions a -> b, slerped
+        Turn,      // rotation a turned by the Euler angles b
+        Look,      // quaternion a -> a look rotation found at the start
+        Offset,    // rest value a moved by a punch or shake of strength b
+        Path,      // along Cold::points
+    };
+    struct KindInfo {
+        Space space;
+        std::uint8_t dims;  // Linear: components that count (1, 3 or 4)
+        bool euler;         // a rotation held as Euler angles
+        bool from;          // takes From(value)
+        bool swap;          // takes From() (the current value becomes the end)
+    };
+    // The table of kinds (TweenKinds.cpp).
+    static const KindInfo& Info(Kind kind);
 
     static constexpr std::uint32_t kNone = 0xffffffffu;
     static constexpr std::uint32_t kChunkShift = 9;
@@ -337,6 +357,20 @@ private:
         return callbacks_[block >> kChunkShift]->items[block & (kChunkSize - 1)];
     }
 
+    // The kinds' primitives (TweenKinds.cpp), in the kind's value space.
+    static void Ends(const Hot& h, const Cold& c, Vec4& a, Vec4& b);
+    static void SetEnds(Hot& h, Cold& c, const Vec4& a, const Vec4& b);
+    // The current value of what record i animates; false when it has no way to read it.
+    bool ReadValue(Hot& h, Cold& c, Vec4& out) const;
+    void WriteValue(Hot& h, Cold& c, const Vec4& v) const;
+    // The value at eased progress e (raw: uneased; inc: whole loops added, incremental loops).
+    Vec4 ValueAt(const Hot& h, const Cold& c, float e, float raw, float inc) const;
+    // A given From() value as a start in the kind's space.
+    Vec4 GivenStart(Hot& h, Cold& c, const Vec4& value, int components, bool isQuat) const;
+    static Vec4 Combine(const KindInfo& k, const Vec4& a, const Vec4& b);  // a relative end
+    static float Distance(const KindInfo& k, const Cold& c, const Vec4& a, const Vec4& b);
+    // What a kind does at its start besides reading its start value (b: its end).
+    void StartKind(std::uint32_t i, Hot& h, Cold& c, const Vec4& a, Vec4& b);
     // Transform access for the transform kinds.
     Vec3 ReadVec(const Hot& h, const Cold& c) const;
     void WriteVec(const Hot& h, const Cold& c, const Vec3& v) const;
