@@ -1,7 +1,8 @@
 #pragma once
 // Maths shared by the tween system's sources (TweenSystem.cpp: pool, creation
-// and controls; TweenPlayback.cpp: the frame, playback and the kinds' reads and
-// writes, kept in one source because they are the per-frame path;
+// and controls; TweenPlayback.cpp: the frame, playback and the kinds (their
+// table, reads, writes and interpolation), kept in one source because they are
+// the per-frame path;
 // TweenSequences.cpp: from-values and sequence building). Only those include it.
 #include <algorithm>
 #include <cmath>

@@ -77,7 +77,7 @@ public:
         bool from;          // takes From(value)
         bool swap;          // takes From() (the current value becomes the end)
     };
-    // The table of kinds (TweenKinds.cpp).
+    // The table of kinds (the kinds section of TweenPlayback.cpp).
     static const KindInfo& Info(Kind kind);
 
     static constexpr std::uint32_t kNone = 0xffffffffu;
@@ -357,7 +357,7 @@ private:
         return callbacks_[block >> kChunkShift]->items[block & (kChunkSize - 1)];
     }
 
-    // The kinds' primitives (TweenKinds.cpp), in the kind's value space.
+    // The kinds' primitives (with the table), in the kind's value space.
     static void Ends(const Hot& h, const Cold& c, Vec4& a, Vec4& b);
     static void SetEnds(Hot& h, Cold& c, const Vec4& a, const Vec4& b);
     // The current value of what record i animates; false when it has no way to read it.
