@@ -114,6 +114,9 @@ void BuildDebugOverlay(LevelType levelType) {
     lines->rectTransform()->SetOffsetMin(Vec2(50.f, 20.f));
     lines->rectTransform()->SetOffsetMax(Vec2(-30.f, -210.f));
     lines->wrap = false;
+    // The per-system line grows with the systems that report: shrink, never run off the card.
+    lines->bestFit = true;
+    lines->minFontSize = 20.f;
     overlay->lines.Reset(lines);
     canvas->gameObject()->SetActive(true);
 }
