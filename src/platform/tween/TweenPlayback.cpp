@@ -471,7 +471,7 @@ bool IsRotation(TweenSystem::Channel ch) {
 
 // A rest value a moved by an offset: Euler degrees on a rotation channel.
 Vec4 Offset(const TweenSystem::Hot& h, const Vec4& a, const Vec3& off) {
-    if (h.channel == TweenSystem::Channel::LocalRotation) return FromQuat(ToQuat(a) * math::Euler(off));
+    if (IsRotation(h.channel)) return FromQuat(ToQuat(a) * math::Euler(off));
     return Vec4(Vec3(a) + off, 0.f);
 }
 }  // namespace

@@ -266,5 +266,68 @@ TEST_F(TweenTest, GenericTweensOfEveryValueType) {
     EXPECT_EQ(col.g, 0.5f);
 }
 
+// Start values given in every form each kind takes: shown at once, then played to the end.
+TEST_F(TweenTest, FromValuesOfEveryKindShowAtOnceAndPlayToTheEnd) {
+    auto angleTo = [](const Quat& a, const Quat& b) { return math::Angle(a, b); };
+    float f = 0.f;
+    Vec4 v4{0.f};
+    Quat q = math::Identity;
+    Color col{1.f, 0.5f, 0.25f, 1.f};
+    Tweens::To(
+        nullptr, [&] { return f; }, [&](float x) { f = x; }, 4.f, 0.5f)
+        .From(2.f);
+    Tweens::To(
+        nullptr, [&] { return v4; }, [&](const Vec4& x) { v4 = x; }, Vec4(1.f), 0.5f)
+        .From(Vec4(-1.f, -2.f, -3.f, -4.f));
+    const Quat qEnd = math::Euler({0.f, 90.f, 0.f});
+    Tweens::To(
+        nullptr, [&] { return q; }, [&](const Quat& x) { q = x; }, qEnd, 0.5f)
+        .From(Vec3(0.f, 0.f, 45.f));
+    Tweens::ToAlpha(
+        nullptr, [&] { return col; }, [&](const Color& c) { col = c; }, 1.f, 0.5f)
+        .From(0.25f);
+
+    Transform* fast = MakeTransform("fast");
+    Tweens::Rotate(fast, Vec3(0.f, 90.f, 0.f), 0.5f).From(Vec3(0.f, 0.f, 30.f));
+    Transform* euler = MakeTransform("euler");
+    Tweens::Rotate(euler, Vec3(0.f, 90.f, 0.f), 0.5f, RotateMode::FastBeyond360)
+        .From(math::Euler({20.f, 0.f, 0.f}));
+    Transform* back = MakeTransform("back");
+    back->SetPosition({1.f, 2.f, 3.f});
+    Tweens::Move(back, {0.f, 0.f, 5.f}, 0.5f).SetRelative().From();  // from current + offset back to current
+
+    EXPECT_EQ(f, 2.f);
+    EXPECT_EQ(v4, Vec4(-1.f, -2.f, -3.f, -4.f));
+    EXPECT_LT(angleTo(q, math::Euler({0.f, 0.f, 45.f})), 1e-3f);
+    EXPECT_EQ(col.a, 0.25f);
+    EXPECT_EQ(col.g, 0.5f);
+    EXPECT_LT(angleTo(fast->rotation(), math::Euler({0.f, 0.f, 30.f})), 1e-3f);
+    EXPECT_LT(angleTo(euler->rotation(), math::Euler({20.f, 0.f, 0.f})), 1e-3f);
+    ExpectVec(back->position(), {1.f, 2.f, 8.f});
+
+    StepFrames(Frames(0.5) + 1);
+    EXPECT_EQ(f, 4.f);
+    EXPECT_EQ(v4, Vec4(1.f));
+    EXPECT_LT(angleTo(q, qEnd), 1e-3f);
+    EXPECT_EQ(col.a, 1.f);
+    EXPECT_LT(angleTo(fast->rotation(), qEnd), 1e-3f);
+    EXPECT_LT(angleTo(euler->rotation(), qEnd), 1e-3f);
+    ExpectVec(back->position(), {1.f, 2.f, 3.f});
+}
+
+// Kinds without a start of their own refuse From() and keep playing as they were.
+TEST_F(TweenTest, FromIsRefusedByPunchShakeAndPath) {
+    Transform* t = MakeTransform();
+    t->SetPosition({1.f, 0.f, 0.f});
+    const Vec3 pts[] = {{1.f, 0.f, 4.f}};
+    Tween punch = Tweens::PunchPosition(t, {0.f, 1.f, 0.f}, 0.5f).From(Vec3(9.f));
+    Tween path = Tweens::Path(MakeTransform("p"), pts, 0.5f).From();
+    ExpectVec(t->position(), {1.f, 0.f, 0.f});
+    StepFrames(Frames(0.5) + 1);
+    ExpectVec(t->position(), {1.f, 0.f, 0.f});  // a punch ends where it began
+    EXPECT_FALSE(punch.IsActive());
+    EXPECT_FALSE(path.IsActive());
+}
+
 }  // namespace
 }  // namespace engine::test
