@@ -170,17 +170,16 @@ bool TweenSystem::Startup(std::uint32_t i, bool silent) {
     h.flags |= kStarted;
     const bool from = (h.flags & kFromSet) != 0;
     const bool rel = (h.flags & kRelative) != 0;
-    const KindInfo& k = Info(h.kind);
-    Vec4 a, b;
-    Ends(h, c, a, b);
-    if (!from) ReadValue(h, c, a);
-    if (rel) b = Combine(k, a, b);
-    if (c.axisMask)  // axes outside the mask stay where they start
-        for (int n = 0; n < 3; ++n)
-            if (!(c.axisMask & (1 << n))) b[n] = a[n];
-    StartKind(i, h, c, a, b);
-    SetEnds(h, c, a, b);
-    const float distance = Distance(k, c, a, b);  // for speed-based tweens
+    float distance = -1.f;  // for speed-based tweens
+    if (h.kind == Kind::Float) {
+        // The start of a float in scalar form, as in Apply: bursts of float tweens
+        // start every frame, and packing their ends into vectors stalls.
+        if (!from) ReadFloat(h, c, h.body.a);
+        if (rel) h.body.b += h.body.a;
+        distance = std::abs(h.body.b - h.body.a);
+    } else {
+        StartValues(i, h, c, from, rel, distance);
+    }
     if ((h.flags & kSpeedBased) && distance >= 0.f) {
         const float speed = h.duration;
         if (speed > 0.f && std::isfinite(speed)) {
@@ -500,6 +499,16 @@ void TweenSystem::SetEnds(Hot& h, Cold& c, const Vec4& a, const Vec4& b) {
     }
 }
 
+bool TweenSystem::ReadFloat(Hot& h, Cold& c, float& out) {
+    if (h.sharedGetter)
+        out = h.sharedGetter(h.body.setter.Storage());
+    else if (c.getter)
+        out = c.getter().x;
+    else
+        return false;
+    return true;
+}
+
 bool TweenSystem::ReadValue(Hot& h, Cold& c, Vec4& out) const {
     const KindInfo& k = Info(h.kind);
     if (k.space == Space::None || k.space == Space::Timeline) return false;
@@ -514,14 +523,12 @@ bool TweenSystem::ReadValue(Hot& h, Cold& c, Vec4& out) const {
     }
     // A value kind reads through its getter, when it has one.
     switch (h.kind) {
-        case Kind::Float:
-            if (h.sharedGetter)
-                out = Vec4(h.sharedGetter(h.body.setter.Storage()), 0.f, 0.f, 0.f);
-            else if (c.getter)
-                out = Vec4(c.getter().x, 0.f, 0.f, 0.f);
-            else
-                return false;
+        case Kind::Float: {
+            float x = 0.f;
+            if (!ReadFloat(h, c, x)) return false;
+            out = Vec4(x, 0.f, 0.f, 0.f);
             return true;
+        }
         case Kind::Alpha:
             if (!c.getter) return false;
             out = Vec4(c.getter().w, 0.f, 0.f, 0.f);
@@ -594,6 +601,22 @@ float TweenSystem::Distance(const KindInfo& k, const Cold& c, const Vec4& a, con
         default:  // punch, shake, sequence and callback keep their duration
             return -1.f;
     }
+}
+
+// The start of every kind but a float (see Startup): its start read unless
+// given, a relative end made absolute, axes outside the mask held.
+void TweenSystem::StartValues(std::uint32_t i, Hot& h, Cold& c, bool from, bool rel, float& distance) {
+    const KindInfo& k = Info(h.kind);
+    Vec4 a, b;
+    Ends(h, c, a, b);
+    if (!from) ReadValue(h, c, a);
+    if (rel) b = Combine(k, a, b);
+    if (c.axisMask)  // axes outside the mask stay where they start
+        for (int n = 0; n < 3; ++n)
+            if (!(c.axisMask & (1 << n))) b[n] = a[n];
+    StartKind(i, h, c, a, b);
+    SetEnds(h, c, a, b);
+    distance = Distance(k, c, a, b);
 }
 
 void TweenSystem::StartKind(std::uint32_t i, Hot& h, Cold& c, const Vec4& a, Vec4& b) {

@@ -362,6 +362,7 @@ private:
     static void SetEnds(Hot& h, Cold& c, const Vec4& a, const Vec4& b);
     // The current value of what record i animates; false when it has no way to read it.
     bool ReadValue(Hot& h, Cold& c, Vec4& out) const;
+    static bool ReadFloat(Hot& h, Cold& c, float& out);  // ReadValue of a float, in scalar form
     void WriteValue(Hot& h, Cold& c, const Vec4& v) const;
     // The value at eased progress e (raw: uneased; inc: whole loops added, incremental loops).
     Vec4 ValueAt(const Hot& h, const Cold& c, float e, float raw, float inc) const;
@@ -371,6 +372,7 @@ private:
     static float Distance(const KindInfo& k, const Cold& c, const Vec4& a, const Vec4& b);
     // What a kind does at its start besides reading its start value (b: its end).
     void StartKind(std::uint32_t i, Hot& h, Cold& c, const Vec4& a, Vec4& b);
+    void StartValues(std::uint32_t i, Hot& h, Cold& c, bool from, bool rel, float& distance);
     // Transform access for the transform kinds.
     Vec3 ReadVec(const Hot& h, const Cold& c) const;
     void WriteVec(const Hot& h, const Cold& c, const Vec3& v) const;
