@@ -1,6 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -250,18 +251,21 @@ void RenderSystem::SortByDepth(std::vector<MeshDraw>& draws, std::vector<MeshDra
     // Sorts small keys and moves each draw record once, rather than swapping
     // the records through the sort; equal depths keep their gathering order.
     keys_.clear();
-    for (size_t i = 0; i < draws.size(); ++i)
-        keys_.push_back({farFirst ? -draws[i].depth : draws[i].depth, static_cast<std::uint32_t>(i)});
-    std::sort(keys_.begin(), keys_.end(), [](const DepthKey& a, const DepthKey& b) {
-        return a.depth < b.depth || (a.depth == b.depth && a.index < b.index);
-    });
+    for (size_t i = 0; i < draws.size(); ++i) {
+        // Adding zero folds -0 into +0, which compare equal as floats.
+        const float depth = (farFirst ? -draws[i].depth : draws[i].depth) + 0.f;
+        std::uint32_t bits = std::bit_cast<std::uint32_t>(depth);
+        bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+        keys_.push_back((static_cast<DepthKey>(bits) << 32) | static_cast<std::uint32_t>(i));
+    }
+    std::sort(keys_.begin(), keys_.end());
     // A list with a spare of its own swaps with it (both reach the list's
     // largest size); a shared spare is copied back, so buffers never trade
     // places and a steady frame allocates nothing.
     spare.clear();
     // As roomy as the list it replaces: drawables add to the list after the sort.
     if (spare.capacity() < draws.capacity()) spare.reserve(draws.capacity());
-    for (const DepthKey& k : keys_) spare.push_back(draws[k.index]);
+    for (const DepthKey k : keys_) spare.push_back(draws[static_cast<std::uint32_t>(k)]);
     if (&spare == &spareOffscreen_)
         std::copy(spare.begin(), spare.end(), draws.begin());
     else

@@ -58,10 +58,10 @@ private:
     static void FillView(const Camera& cam, CameraView& view);
     void GatherOffscreen(RenderFrame& frame);
     void SortByDepth(std::vector<MeshDraw>& draws, std::vector<MeshDraw>& spare, bool farFirst);
-    struct DepthKey {
-        float depth;
-        std::uint32_t index;
-    };
+    // A draw's depth in the high half, mapped so that unsigned order is float
+    // order, and its gathering index in the low half: one integer compare
+    // sorts by depth and keeps equal depths in gathering order.
+    using DepthKey = std::uint64_t;
     std::unique_ptr<RenderBackend> backend_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<RenderGroup*> groups_;  // each slot's group, beside renderers_
