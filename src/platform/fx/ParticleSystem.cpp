@@ -48,6 +48,12 @@ Color ColorGradient::Evaluate(float t) const {
     return keys.back().second;
 }
 
+ParticleSystem::ParticleSystem() {
+    // Pooled effects are made at load and first play mid-game: room for a
+    // typical burst from creation, so that first play does not allocate.
+    particles_.reserve(32);
+}
+
 void ParticleSystem::Awake() {
     std::uint32_t s = seed ? seed : Runtime::Current()->GetOrAddSystem<FxSystem>().NextSeed();
     rng_ = s * 2654435761u + 0x9e3779b9u;
