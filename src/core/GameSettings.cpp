@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/log/Log.h"
+#include "platform/tween/Tweens.h"
 
 void GameSettings::OnLoaded() {
     // Negative or non-finite durations would stall waits and fades.
@@ -15,4 +16,10 @@ void GameSettings::OnLoaded() {
                            transitionFadeTime);
         transitionFadeTime = 0.f;
     }
+    // Past a million records the pools would take hundreds of megabytes up front.
+    if (tweenCapacity < 0 || tweenCapacity > (1 << 20)) {
+        engine::Log::Error("GameSettings: tweenCapacity {} is out of range; using 1024", tweenCapacity);
+        tweenCapacity = 1024;
+    }
+    engine::Tweens::SetCapacity(tweenCapacity);
 }

@@ -19,12 +19,14 @@ public:
     std::int32_t tutorialLevelCount = 3;
     // Seconds of each half of the scene fade; (about) 0 disables fading.
     float transitionFadeTime = 0.f;
+    // Tweens the pools hold from the start, so play starts them without allocating.
+    std::int32_t tweenCapacity = 1024;
 
     static constexpr auto Fields() {
         return std::make_tuple(
             RECORD_FIELD(GameSettings, splashDuration), RECORD_FIELD(GameSettings, levelCount),
             RECORD_FIELD(GameSettings, startLevelOnLoop), RECORD_FIELD(GameSettings, tutorialLevelCount),
-            RECORD_FIELD(GameSettings, transitionFadeTime));
+            RECORD_FIELD(GameSettings, transitionFadeTime), RECORD_FIELD(GameSettings, tweenCapacity));
     }
     void OnLoaded();
 };

@@ -48,6 +48,14 @@ Color ColorGradient::Evaluate(float t) const {
     return keys.back().second;
 }
 
+ParticleSystem::ParticleSystem() {
+    // Pooled effects are made at load and first play mid-game: room for a
+    // typical burst from creation, so that first play does not allocate.
+    particles_.reserve(32);
+    batch_.vertices.reserve(particles_.capacity() * 4);
+    batch_.indices.reserve(particles_.capacity() * 6);
+}
+
 void ParticleSystem::Awake() {
     std::uint32_t s = seed ? seed : Runtime::Current()->GetOrAddSystem<FxSystem>().NextSeed();
     rng_ = s * 2654435761u + 0x9e3779b9u;
@@ -227,10 +235,13 @@ void ParticleSystem::Simulate(float dt) {
 void ParticleSystem::Collect(RenderFrame& f) {
     if (particles_.empty() || !f.hasCamera) return;
     batch_.Clear();
-    // Room for a full burst at once (up to a few hundred), not grown a burst at a time.
-    const size_t most = static_cast<size_t>(std::clamp(maxParticles, 0, 256));
-    batch_.vertices.reserve(std::max(most, particles_.size()) * 4);
-    batch_.indices.reserve(std::max(most, particles_.size()) * 6);
+    // Past the room made at creation: a full burst at once (up to a few
+    // hundred), not grown a burst at a time.
+    if (batch_.vertices.capacity() < particles_.size() * 4) {
+        const size_t most = static_cast<size_t>(std::clamp(maxParticles, 0, 256));
+        batch_.vertices.reserve(std::max(most, particles_.size()) * 4);
+        batch_.indices.reserve(std::max(most, particles_.size()) * 6);
+    }
     batch_.blend = blend;
     batch_.shape = look;
     const Mat4 toWorld =

@@ -58,6 +58,8 @@ enum class StopBehavior { StopEmitting, StopEmittingAndClear };
 
 class ParticleSystem : public Component, public Drawable {
 public:
+    ParticleSystem();
+
     // ---- main
     float duration = 1.f;
     bool looping = true;

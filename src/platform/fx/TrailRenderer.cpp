@@ -8,10 +8,16 @@
 
 namespace engine {
 
+TrailRenderer::TrailRenderer() {
+    // Pooled trails (a shot's) live many short lives, the first of them in play:
+    // room for a long one from creation.
+    points_.reserve(64);
+    batch_.vertices.reserve(points_.capacity() * 2);
+    batch_.indices.reserve(points_.capacity() * 6);
+}
+
 void TrailRenderer::OnEnable() {
     points_.clear();
-    // Pooled trails (a shot's) live many short lives: room for a long one up front.
-    points_.reserve(64);
     Runtime::Current()->GetOrAddSystem<FxSystem>().Add(*this);
 }
 
@@ -45,6 +51,7 @@ void TrailRenderer::Simulate(float dt) {
 void TrailRenderer::Collect(RenderFrame& f) {
     if (points_.size() < 2 || !f.hasCamera || time <= 0.f) return;
     batch_.Clear();
+    // Only a trail longer than any before grows its mesh.
     batch_.vertices.reserve(points_.capacity() * 2);
     batch_.indices.reserve(points_.capacity() * 6);
     batch_.blend = blend;

@@ -21,6 +21,8 @@ public:
     float minVertexDistance = 0.1f;
     BlendMode blend = BlendMode::Alpha;
 
+    TrailRenderer();
+
     void Clear() { points_.clear(); }
     int positionCount() const { return static_cast<int>(points_.size()); }
     // Oldest first.

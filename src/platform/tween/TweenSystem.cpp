@@ -32,6 +32,15 @@ static_assert(sizeof(TweenSystem::Hot) == 64, "the hot record is one cache line;
 TweenSystem::TweenSystem()
     : serial_(++g_serial), runtime_(Runtime::Current()), seed_(runtime_ ? runtime_->Settings().seed : 1) {
     LiveSystems().push_back(this);
+    // Pools sized up front: a scene's tweens then start without allocating.
+    Reserve(defaultCapacity);
+}
+
+void TweenSystem::NoteGrowth(const char* what) {
+    if (warnedGrowth_) return;
+    warnedGrowth_ = true;
+    Log::Info("tween: more than {} tweens at once; the {} grow (raise the tween capacity to avoid it)",
+              capacity_, what);
 }
 
 TweenSystem::~TweenSystem() {
@@ -73,6 +82,7 @@ TweenSystem* TweenSystem::OwnerSlow(std::uint64_t serial) {
 
 bool TweenSystem::Grow() {
     if (hot_.size() >= kMaxChunks) return false;
+    if (hot_.size() * kChunkSize >= static_cast<std::size_t>(capacity_)) NoteGrowth("records");
     const auto base = static_cast<std::uint32_t>(hot_.size() * kChunkSize);
     hot_.push_back(std::make_unique<HotChunk>());
     hotChunks_[hot_.size() - 1] = hot_.back().get();
@@ -86,6 +96,7 @@ bool TweenSystem::Grow() {
 
 void TweenSystem::Reserve(int count) {
     if (count <= 0) return;
+    capacity_ = std::max(capacity_, count);
     const auto n = static_cast<std::size_t>(count);
     if (hot_.size() * kChunkSize < n) {
         // Grow, then order the free list so the lowest slots go first.
@@ -196,6 +207,7 @@ void TweenSystem::SetCallback(std::uint32_t i, TweenEvent which, TweenCallback&&
     }
     if (c.callbackBlock == kNone) {
         if (freeCallback_ == kNone) {
+            NoteGrowth("callback blocks");
             const auto base = static_cast<std::uint32_t>(callbacks_.size() * kChunkSize);
             callbacks_.push_back(std::make_unique<CallbackChunk>());
             for (std::uint32_t k = kChunkSize; k-- > 0;) {

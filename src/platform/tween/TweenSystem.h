@@ -276,6 +276,8 @@ public:
     int CompletedLoopsOf(std::uint32_t i);
     void Reserve(int count);
     int ActiveCount();
+    // Tweens each new system holds from its start (the game sets it from its settings).
+    static inline int defaultCapacity = 1024;
 
     // Seconds since the delay ended (negative while waiting).
     double TimeOf(std::uint32_t i) {
@@ -399,6 +401,9 @@ private:
     std::vector<std::unique_ptr<ColdChunk>> cold_;
     std::vector<std::unique_ptr<CallbackChunk>> callbacks_;
     std::uint32_t freeCallback_ = kNone;
+    int capacity_ = 0;  // configured or reserved; growing past it logs once
+    bool warnedGrowth_ = false;
+    void NoteGrowth(const char* what);
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> recycle_;
     std::vector<Entry> pending_;

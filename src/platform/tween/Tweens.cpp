@@ -412,5 +412,9 @@ int Tweens::ActiveCount() {
 void Tweens::Reserve(int tweens) {
     if (Sys* s = Sys::Current()) s->Reserve(tweens);
 }
+void Tweens::SetCapacity(int tweens) {
+    Sys::defaultCapacity = std::max(0, tweens);
+    Reserve(tweens);
+}
 
 }  // namespace engine

@@ -260,6 +260,9 @@ public:
     static int ActiveCount();
     // Grows the pools to hold this many tweens (nested ones included) without allocating later.
     static void Reserve(int tweens);
+    // Tweens every runtime's pools hold from the start (and the current one's now);
+    // more still start, the pools growing with one log line the first time.
+    static void SetCapacity(int tweens);
 
 private:
     template <typename T, typename G, typename S>

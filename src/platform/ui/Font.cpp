@@ -47,6 +47,17 @@ std::uint64_t Key(std::uint32_t cp, int size, int outline) {
            (static_cast<std::uint64_t>(outline & 0xff) << 37);
 }
 
+constexpr std::uint64_t kEmptyKey = ~std::uint64_t{0};  // Key() never makes it
+// Room for every glyph the game's texts use at every size they are shown at, with slack.
+constexpr std::size_t kInitialGlyphSlots = 4096;
+
+std::size_t HashKey(std::uint64_t k) {
+    k ^= k >> 33;
+    k *= 0xff51afd7ed558ccdull;
+    k ^= k >> 33;
+    return static_cast<std::size_t>(k);
+}
+
 }  // namespace
 
 struct Font::Impl {
@@ -60,7 +71,8 @@ struct Font::Impl {
 
 Font::Font(std::string path, std::unique_ptr<Impl> impl)
     : path_(std::move(path)), impl_(std::move(impl)), atlas_("glyphs " + path_, 1024, 512) {
-    glyphs_.reserve(512);
+    glyphs_.assign(kInitialGlyphSlots, GlyphSlot{kEmptyKey, {}});
+    metrics_.reserve(128);  // every snapped text size, with room to spare
 }
 
 Font::~Font() = default;
@@ -137,9 +149,35 @@ const GlyphInfo& Font::Glyph(std::uint32_t codepoint, int pixelSize, int outline
     pixelSize = std::clamp(pixelSize, 1, 1024);
     outlinePx = std::clamp(outlinePx, 0, 64);
     const std::uint64_t key = Key(codepoint, pixelSize, outlinePx);
-    auto it = glyphs_.find(key);
-    if (it != glyphs_.end()) return it->second;
-    return glyphs_.emplace(key, Render(codepoint, pixelSize, outlinePx)).first->second;
+    GlyphSlot* slot = &FindSlot(key);
+    if (slot->key == key) return slot->info;
+    // Keep the load under three quarters so probes stay short.
+    if ((glyphCount_ + 1) * 4 > glyphs_.size() * 3) {
+        GrowTable();
+        slot = &FindSlot(key);
+    }
+    const GlyphInfo info = Render(codepoint, pixelSize, outlinePx);
+    slot->key = key;
+    slot->info = info;
+    ++glyphCount_;
+    return slot->info;
+}
+
+Font::GlyphSlot& Font::FindSlot(std::uint64_t key) {
+    const std::size_t mask = glyphs_.size() - 1;
+    for (std::size_t i = HashKey(key) & mask;; i = (i + 1) & mask)
+        if (glyphs_[i].key == key || glyphs_[i].key == kEmptyKey) return glyphs_[i];
+}
+
+void Font::GrowTable() {
+    if (!warnedGrow_)
+        Log::Warn("ui: font \"{}\" caches more than {} glyphs; its table grows (one allocation)", path_,
+                  glyphCount_);
+    warnedGrow_ = true;
+    std::vector<GlyphSlot> old(glyphs_.size() * 2, GlyphSlot{kEmptyKey, {}});
+    old.swap(glyphs_);
+    for (const GlyphSlot& s : old)
+        if (s.key != kEmptyKey) FindSlot(s.key) = s;
 }
 
 GlyphInfo Font::Render(std::uint32_t codepoint, int pixelSize, int outlinePx) {

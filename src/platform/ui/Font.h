@@ -1,15 +1,15 @@
 #pragma once
 // A TrueType font rasterised on demand into its own glyph atlas, at the pixel
 // size the text is shown at (crisp at any canvas scale). Glyphs are cached by
-// code point, pixel size and outline width; a frame that shows only glyphs
-// seen before allocates nothing.
+// code point, pixel size and outline width in a flat open-addressing table
+// sized up front, so a glyph first seen in play allocates nothing either (the
+// table doubles, with one log line, only past thousands of glyphs).
 //
 // Fonts live for the whole process. A font file that is missing or unreadable
 // logs one error and yields null; texts without a font draw nothing.
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/SpriteAtlas.h"
@@ -58,11 +58,19 @@ private:
     explicit Font(std::string path, std::unique_ptr<Impl> impl);
     void SetSize(int pixelSize);
     GlyphInfo Render(std::uint32_t codepoint, int pixelSize, int outlinePx);
+    struct GlyphSlot {
+        std::uint64_t key;
+        GlyphInfo info;
+    };
+    GlyphSlot& FindSlot(std::uint64_t key);
+    void GrowTable();
 
     std::string path_;
     std::unique_ptr<Impl> impl_;
     SpriteAtlas atlas_;
-    std::unordered_map<std::uint64_t, GlyphInfo> glyphs_;
+    std::vector<GlyphSlot> glyphs_;  // power-of-two size; kEmptyKey marks a free slot
+    std::size_t glyphCount_ = 0;
+    bool warnedGrow_ = false;
     std::vector<std::pair<int, FontMetrics>> metrics_;
     int currentSize_ = 0;
 };

@@ -13,6 +13,9 @@ SpriteAtlas::SpriteAtlas(std::string name, int width, int height, int maxHeight)
       maxHeight_(std::max(maxHeight, height)) {
     texture_->width = width;
     texture_->height = height;
+    // Address space for the tallest the atlas may grow to (pages are touched only
+    // as it grows), so growing in play does not allocate.
+    texture_->pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(maxHeight_) * 4);
     texture_->pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
     // Transparent white, so linear filtering at shape edges never darkens a tint.
     for (size_t i = 0; i < texture_->pixels.size(); i += 4)

@@ -61,6 +61,14 @@ int SnapPixelSize(float exact) {
 
 Text::Text() {
     raycastTarget = false;
+    // Room for a typical label up front: a counter that gains a digit in play
+    // (or a pooled text first shown then) lays out without allocating.
+    constexpr size_t kTypical = 24;
+    codepoints_.reserve(kTypical);
+    advances_.reserve(kTypical);
+    lines_.reserve(4);
+    quads_.reserve(kTypical);
+    outlines_.reserve(kTypical);
 }
 
 bool Text::LayoutAtSize(const UiRect& rect, float size, float pixelScale, bool mustFit) {
