@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "app/GameStartup.h"
 #include "base/economy/MineAreaManager.h"
@@ -33,6 +30,7 @@
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/HapticsBackend.h"
 #include "platform/ui/Text.h"
+#include "support/AllocationWindow.h"
 #include "support/BaseLevelTest.h"
 #include "ui/PlayerUpgradePanelManager.h"
 #include "ui/PlayerWeaponPanelManager.h"
@@ -41,35 +39,6 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vec2;
 using engine::Vec3;
-
-// Counts every heap allocation of the test binary while `g_counting` is set.
-// (malloc and free pair up here; the compiler only sees new and free.) The
-// sanitizer build keeps its own allocator and skips the count.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-#ifndef __SANITIZE_ADDRESS__
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-#endif
 
 namespace {
 
@@ -433,13 +402,12 @@ TEST_F(BaseAreas, ThousandCollectAndSellCyclesAllocateNothingAndMakeNoObject) {
     for (int i = 0; i < 20; ++i) cycle(20 + i);  // warm: pool, tweens, routines, texts, glyphs
     const size_t objects = runtime().ObjectCount();
     const float money = data().money;
-    g_allocations = 0;
-    g_counting = true;
+    engine::test::AllocationWindow::Start();
     for (int i = 0; i < 1000; ++i) cycle(20 + i % 20);
-    g_counting = false;
+    const long allocations = engine::test::AllocationWindow::Stop();
     engine::AnalyticsSink::Install(&analytics);
     engine::HapticsBackend::Install(&haptics);
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(allocations, 0);
     EXPECT_EQ(runtime().ObjectCount(), objects);
     EXPECT_GT(data().money, money);
 }

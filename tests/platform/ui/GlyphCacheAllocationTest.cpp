@@ -1,39 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/ui/Font.h"
-
-// Counts the test binary's heap allocations while `g_counting` is set. The
-// sanitizer build keeps its own allocator and skips the count.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-#ifndef __SANITIZE_ADDRESS__
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-#endif
+#include "support/AllocationWindow.h"
 
 namespace engine {
 namespace {
@@ -44,8 +14,7 @@ TEST(GlyphCache, NewGlyphsAndSizesAllocateNothing) {
     Font* f = Font::Default();
     ASSERT_NE(f, nullptr) << "DejaVu Sans Bold is part of the setup";
     f->Glyph('A', 24);  // the font and its table exist before the count
-    g_allocations = 0;
-    g_counting = true;
+    test::AllocationWindow::Start();
     float advance = 0.f;
     for (const int size : {13, 37, 61}) {
         advance += f->Metrics(size).lineHeight;
@@ -55,9 +24,9 @@ TEST(GlyphCache, NewGlyphsAndSizesAllocateNothing) {
             advance += f->Kerning(cp - 1, cp, size);
         }
     }
-    g_counting = false;
+    [[maybe_unused]] const long allocations = test::AllocationWindow::Stop();
 #ifndef __SANITIZE_ADDRESS__
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(allocations, 0);
 #endif
     EXPECT_GT(advance, 0.f);
     // Cached glyphs come back unchanged.
