@@ -158,6 +158,20 @@ void PrewarmBroadphase(btDbvtBroadphase& broadphase, btDispatcher& dispatcher) {
     }
     for (btBroadphaseProxy* p : made) broadphase.destroyProxy(p, &dispatcher);
 }
+
+// And the dispatcher's list of contact manifolds, which grows by doubling as
+// more pairs touch at once than ever before.
+void PrewarmManifolds(btDispatcher& dispatcher) {
+    constexpr int kManifolds = 512;
+    btSphereShape shape(1.f);  // the dispatcher reads the pair's breaking threshold from it
+    btCollisionObject a, b;
+    a.setCollisionShape(&shape);
+    b.setCollisionShape(&shape);
+    std::vector<btPersistentManifold*> made;
+    made.reserve(kManifolds);
+    for (int i = 0; i < kManifolds; ++i) made.push_back(dispatcher.getNewManifold(&a, &b));
+    for (btPersistentManifold* m : made) dispatcher.releaseManifold(m);
+}
 }  // namespace
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : self(owner) {
@@ -165,6 +179,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : self(owner) {
     world.setForceUpdateAllAabbs(false);         // statics are updated when they move
     PresizePairCache(*broadphase.getOverlappingPairCache(), dispatcher);
     PrewarmBroadphase(broadphase, dispatcher);
+    PrewarmManifolds(dispatcher);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     dispatcher.setNearCallback(&NearCallback);
     gCompoundChildShapePairCallback = &ChildShapesAllowed;
