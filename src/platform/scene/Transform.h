@@ -107,6 +107,7 @@ private:
 
     mutable Mat4 world_{1.f};
     mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable bool rotationStale_ = false;  // worldRotation_ lags world_ until asked for
     // A dirty transform has only dirty descendants (parents are brought up to
     // date before their children), which lets marking stop at a dirty child.
     mutable bool dirty_ = true;
