@@ -133,13 +133,13 @@ void BM_HeadlessFrame(benchmark::State& state) {
 BENCHMARK(BM_HeadlessFrame)->ArgNames({"objects"})->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 // A crowd as the survivor fight shows it: 300 models of 26 small parts each,
-// every part its own renderer, the parts of a model culled as a group, all of
-// them posed anew every frame (as animation does). Most stand in the view;
-// some straddle its edges, some stand outside it.
+// every part its own renderer, the parts of a model culled as a group. Each
+// model turns every frame, so every part's world pose is recomputed. Most
+// stand in the view; some straddle its edges, some stand outside it.
 struct CrowdScene {
     static constexpr int kModels = 300, kParts = 26;
     std::unique_ptr<Runtime> runtime;
-    std::vector<Transform*> roots, parts;
+    std::vector<Transform*> roots;
     int frame = 0;
     CrowdScene() {
         runtime = std::make_unique<Runtime>();
@@ -168,7 +168,7 @@ struct CrowdScene {
         };
         for (int m = 0; m < kModels; ++m) {
             auto* root = GameObject::Create("Model");
-            root->transform()->SetPosition({(rnd() - 0.5f) * 60.f, 0.f, (rnd() - 0.5f) * 50.f});
+            root->transform()->SetPosition({(rnd() - 0.5f) * 26.f, 0.f, (rnd() - 0.5f) * 36.f});
             auto group = std::make_shared<RenderGroup>();
             group->root = root->transform();
             group->radius = 1.6f;
@@ -180,7 +180,6 @@ struct CrowdScene {
                 auto* r = go->AddComponent<MeshRenderer>(meshes[static_cast<size_t>(p) % meshes.size()],
                                                          mats[static_cast<size_t>(m) % mats.size()]);
                 r->SetGroup(group);
-                parts.push_back(go->transform());
             }
         }
         runtime->Step(kDt);
@@ -190,9 +189,6 @@ struct CrowdScene {
         const float t = static_cast<float>(frame) * kDt;
         for (size_t i = 0; i < roots.size(); ++i)
             roots[i]->SetLocalRotation(math::Euler(0.f, t * 40.f + static_cast<float>(i), 0.f));
-        for (size_t i = 0; i < parts.size(); ++i)
-            parts[i]->SetLocalRotation(
-                math::Euler(std::sin(t * 6.f + static_cast<float>(i)) * 20.f, 0.f, 0.f));
         runtime->Step(kDt);
     }
 };

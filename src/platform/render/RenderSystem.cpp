@@ -31,7 +31,7 @@ void RenderSystem::Add(MeshRenderer& r) {
     if (r.slot_ >= 0) return;
     r.slot_ = static_cast<int>(renderers_.size());
     renderers_.push_back(&r);
-    slots_.push_back({r.group_.get(), r.gameObject()->layer()});
+    slots_.push_back({r.group_.get(), r.transform(), r.gameObject()->layer()});
 }
 
 bool RenderSystem::Registered(const MeshRenderer& r) const {
@@ -219,12 +219,21 @@ void RenderSystem::Gather(RenderFrame& f) {
         return !cam->DrawsLayer(s.layer) || (g && g->testedFrame_ == frameNumber_ &&
                                              g->view_ == RenderGroup::kOut && g->cast_ == RenderGroup::kOut);
     };
+    // Far enough ahead that a part on the fast path, a few dozen
+    // instructions, does not wait for its renderer.
+    constexpr size_t kAhead = 32;
     for (size_t i = 0; i < count; ++i) {
         // Skipped parts (a culled group, a layer the camera leaves out) are
         // decided from the dense slot table, without touching the renderers
         // (they lie all over the heap); the ones that will be read are asked
         // for early.
-        if (i + 8 < count && !skipped(slots_[i + 8])) __builtin_prefetch(renderers_[i + 8]);
+        if (i + kAhead < count && !skipped(slots_[i + kAhead])) {
+            slots_[i + kAhead].transform->PrefetchPose();
+            const MeshRenderer* ahead = renderers_[i + kAhead];
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->mesh);
+            __builtin_prefetch(&ahead->visibleFrame_);
+        }
         const Slot& slot = slots_[i];
         RenderGroup* g = slot.group;
         if (g && g->testedFrame_ != frameNumber_) testGroup(*g);

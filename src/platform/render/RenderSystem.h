@@ -19,6 +19,7 @@ namespace engine {
 class MeshRenderer;
 struct RenderGroup;
 class Camera;
+class Transform;
 class Light;
 class Drawable;
 
@@ -60,6 +61,7 @@ private:
     // camera leaves out, are skipped without a cache miss each.
     struct Slot {
         RenderGroup* group = nullptr;
+        const Transform* transform = nullptr;  // the renderer's, fixed for its life
         int layer = 0;
     };
     bool Registered(const MeshRenderer& r) const;

@@ -91,6 +91,13 @@ public:
         if (dirty_) UpdateWorld();
         return worldVersion_;
     }
+    // For systems that walk many transforms in turn: asks for the cached pose
+    // (and what recomputing it reads) ahead of its use.
+    void PrefetchPose() const {
+        __builtin_prefetch(&localPosition_);
+        __builtin_prefetch(&world_);
+        __builtin_prefetch(&dirty_);
+    }
 
 private:
     friend class GameObject;
