@@ -24,6 +24,7 @@
 #include "platform/sdl_gl/Window.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
+#include "platform/scene/Transform.h"
 #include "support/AllocCounter.h"
 
 using namespace engine;
@@ -131,6 +132,76 @@ void BM_HeadlessFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessFrame)->ArgNames({"objects"})->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+// A crowd as the survivor fight shows it: 300 models of 26 small parts each,
+// every part its own renderer, the parts of a model culled as a group. Each
+// model turns every frame, so every part's world pose is recomputed. Most
+// stand in the view; some straddle its edges, some stand outside it.
+struct CrowdScene {
+    static constexpr int kModels = 300, kParts = 26;
+    std::unique_ptr<Runtime> runtime;
+    std::vector<Transform*> roots;
+    int frame = 0;
+    CrowdScene() {
+        runtime = std::make_unique<Runtime>();
+        auto* camGo = GameObject::Create("Main Camera");
+        camGo->SetTag("MainCamera");
+        camGo->AddComponent<Camera>()->fieldOfView = 40.f;
+        camGo->transform()->SetPosition({0.f, 40.f, -30.f});
+        camGo->transform()->LookAt(Vec3(0.f));
+        auto* sun = GameObject::Create("Sun");
+        sun->AddComponent<Light>();
+        sun->transform()->SetForward(glm::normalize(Vec3(0.4f, -1.f, 0.3f)));
+        std::vector<std::shared_ptr<Mesh>> meshes = {
+            Primitives::Icosphere({.subdivisions = 1, .radius = 0.2f}),
+            Primitives::Box(Vec3(0.25f)),
+            Primitives::Capsule(0.08f, 0.4f, 8, 2),
+        };
+        std::vector<std::shared_ptr<Material>> mats;
+        for (int i = 0; i < 4; ++i)
+            mats.push_back(Material::Create(Color(0.3f + 0.15f * static_cast<float>(i), 0.5f, 0.4f, 1.f)));
+        std::uint32_t rng = 777;
+        auto rnd = [&] {
+            rng ^= rng << 13;
+            rng ^= rng >> 17;
+            rng ^= rng << 5;
+            return static_cast<float>(rng >> 8) / 16777216.f;
+        };
+        for (int m = 0; m < kModels; ++m) {
+            auto* root = GameObject::Create("Model");
+            root->transform()->SetPosition({(rnd() - 0.5f) * 26.f, 0.f, (rnd() - 0.5f) * 36.f});
+            auto group = std::make_shared<RenderGroup>();
+            group->root = root->transform();
+            group->radius = 1.6f;
+            roots.push_back(root->transform());
+            for (int p = 0; p < kParts; ++p) {
+                auto* go = GameObject::Create("Part", root->transform());
+                go->transform()->SetLocalPosition(
+                    {(rnd() - 0.5f) * 1.4f, rnd() * 1.4f - 0.4f, (rnd() - 0.5f) * 1.4f});
+                auto* r = go->AddComponent<MeshRenderer>(meshes[static_cast<size_t>(p) % meshes.size()],
+                                                         mats[static_cast<size_t>(m) % mats.size()]);
+                r->SetGroup(group);
+            }
+        }
+        runtime->Step(kDt);
+    }
+    void Frame() {
+        ++frame;
+        const float t = static_cast<float>(frame) * kDt;
+        for (size_t i = 0; i < roots.size(); ++i)
+            roots[i]->SetLocalRotation(math::Euler(0.f, t * 40.f + static_cast<float>(i), 0.f));
+        runtime->Step(kDt);
+    }
+};
+
+void BM_HeadlessCrowd(benchmark::State& state) {
+    RenderSettings::SetShadowQuality(2);
+    CrowdScene s;
+    for (auto _ : state) s.Frame();
+    state.counters["drawn"] = s.runtime->GetSystem<RenderSystem>()->stats().visible;
+    state.counters["casters"] = s.runtime->GetSystem<RenderSystem>()->stats().shadowCasters;
+}
+BENCHMARK(BM_HeadlessCrowd)->Unit(benchmark::kMicrosecond);
+
 class Capture : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -208,8 +279,10 @@ int main(int argc, char** argv) {
         "  without MSAA: 500 objects %.2f with shadows, %.2f without; 2000 objects %.2f with shadows\n",
         g_renderer.c_str(), threads ? threads : "default", gl500, gl500n, gl2000, gl2000n, gl500a, gl500an,
         gl2000a);
-    std::printf("headless CPU per frame (us): 500 objects %.1f, 2000 objects %.1f\n", h500 * 1e3,
-                h2000 * 1e3);
+    const double crowd = Ms("BM_HeadlessCrowd");
+    std::printf(
+        "headless CPU per frame (us): 500 objects %.1f, 2000 objects %.1f, crowd of 7800 parts %.1f\n",
+        h500 * 1e3, h2000 * 1e3, crowd * 1e3);
     // Software targets: the game stays playable (15 fps) under Xvfb with a typical scene.
     bench::Goal("render_gl_frame_500_shadows_ms", gl500, "<= 66 ms", " ms");
     bench::Goal("render_gl_frame_500_no_shadows_ms", gl500n, "<= 50 ms", " ms");

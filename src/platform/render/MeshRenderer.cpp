@@ -45,6 +45,11 @@ void MeshRenderer::OnEnable() {
     Runtime::Current()->GetOrAddSystem<RenderSystem>().Add(*this);
 }
 
+void MeshRenderer::OnLayerChanged() {
+    if (auto* r = Runtime::Current() ? Runtime::Current()->GetSystem<RenderSystem>() : nullptr)
+        r->LayerChanged(*this);
+}
+
 void MeshRenderer::OnDisable() {
     visible_ = false;
     if (auto* r = Runtime::Current()->GetSystem<RenderSystem>()) r->Remove(*this);

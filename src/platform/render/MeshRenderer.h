@@ -30,10 +30,14 @@ struct RenderGroup {
 private:
     friend class RenderSystem;
     friend class MeshRenderer;
+    // The sphere against the view, and against the region whose casters reach
+    // it: parts of a group wholly inside need no test of their own.
+    enum Place : std::uint8_t { kOut, kAcross, kInside };
     std::uint32_t testedFrame_ = ~0u;
-    bool inView_ = true;
-    bool mayCast_ = true;
+    Place view_ = kAcross;
+    Place cast_ = kAcross;
     bool drawn_ = false;
+    float depth_ = 0.f;  // of the root along the view, for the opaque sort
 };
 
 class MeshRenderer : public Component {
@@ -71,6 +75,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnLayerChanged() override;
 
 private:
     friend class RenderSystem;

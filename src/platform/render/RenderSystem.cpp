@@ -31,22 +31,29 @@ void RenderSystem::Add(MeshRenderer& r) {
     if (r.slot_ >= 0) return;
     r.slot_ = static_cast<int>(renderers_.size());
     renderers_.push_back(&r);
-    groups_.push_back(r.group_.get());
+    slots_.push_back({r.group_.get(), r.transform(), r.gameObject()->layer()});
+}
+
+bool RenderSystem::Registered(const MeshRenderer& r) const {
+    return r.slot_ >= 0 && r.slot_ < static_cast<int>(renderers_.size()) && renderers_[r.slot_] == &r;
 }
 
 void RenderSystem::GroupChanged(MeshRenderer& r) {
-    if (r.slot_ >= 0 && r.slot_ < static_cast<int>(renderers_.size()) && renderers_[r.slot_] == &r)
-        groups_[static_cast<size_t>(r.slot_)] = r.group_.get();
+    if (Registered(r)) slots_[static_cast<size_t>(r.slot_)].group = r.group_.get();
+}
+
+void RenderSystem::LayerChanged(MeshRenderer& r) {
+    if (Registered(r)) slots_[static_cast<size_t>(r.slot_)].layer = r.gameObject()->layer();
 }
 
 void RenderSystem::Remove(MeshRenderer& r) {
-    if (r.slot_ < 0 || r.slot_ >= static_cast<int>(renderers_.size()) || renderers_[r.slot_] != &r) return;
+    if (!Registered(r)) return;
     MeshRenderer* last = renderers_.back();
     renderers_[r.slot_] = last;
-    groups_[static_cast<size_t>(r.slot_)] = groups_.back();
+    slots_[static_cast<size_t>(r.slot_)] = slots_.back();
     last->slot_ = r.slot_;
     renderers_.pop_back();
-    groups_.pop_back();
+    slots_.pop_back();
     r.slot_ = -1;
 }
 
@@ -161,7 +168,43 @@ void RenderSystem::Gather(RenderFrame& f) {
         }
         return true;
     };
+    // Where a group's sphere lies against the planes: wholly outside one of
+    // them, wholly inside all of them, or across.
+    const auto insideAll = [](const Vec4* planes, int n, const Vec3& c, float radius) {
+        for (int i = 0; i < n; ++i)
+            if (glm::dot(Vec3(planes[i]), c) + planes[i].w < radius) return false;
+        return true;
+    };
+    Vec4 castPlanes[11];
+    int castCount = 0;
+    for (int i : {Frustum::kLeft, Frustum::kRight, Frustum::kBottom, Frustum::kTop, Frustum::kFar})
+        castPlanes[castCount++] = lightVolume.plane(i);
+    for (int i = 0; i < sweepCount; ++i) castPlanes[castCount++] = sweepPlanes[i];
+    Vec4 viewPlanes[6];
+    for (int i = 0; i < 6; ++i) viewPlanes[i] = v.frustum.plane(i);
     const Vec3 fwd = v.forward();
+    const auto testGroup = [&](RenderGroup& g) {
+        g.testedFrame_ = frameNumber_;
+        g.drawn_ = false;
+        g.view_ = g.cast_ = RenderGroup::kAcross;
+        if (!shadows) g.cast_ = RenderGroup::kOut;
+        const Transform* root = g.root.Get();
+        if (!root) return;
+        const Vec3 s = glm::abs(root->lossyScale());
+        const float radius = g.radius * std::max({s.x, s.y, s.z});
+        const Vec3 c = root->position();
+        const Bounds sphereBox(c, Vec3(2.f * radius));
+        g.depth_ = glm::dot(c - v.position, fwd);
+        if (!v.frustum.IntersectsSphere(c, radius))
+            g.view_ = RenderGroup::kOut;
+        else if (insideAll(viewPlanes, 6, c, radius))
+            g.view_ = RenderGroup::kInside;
+        if (!shadows) return;
+        if (!castsIntoView(sphereBox))
+            g.cast_ = RenderGroup::kOut;
+        else if (insideAll(castPlanes, castCount, c, radius))
+            g.cast_ = RenderGroup::kInside;
+    };
     f.stats.renderers = static_cast<int>(renderers_.size());
     ++frameNumber_;
     const size_t count = renderers_.size();
@@ -171,63 +214,80 @@ void RenderSystem::Gather(RenderFrame& f) {
     f.opaque.reserve(most);
     f.transparent.reserve(most);
     f.shadowCasters.reserve(most);
-    const auto culled = [this](const RenderGroup* g) {
-        return g && g->testedFrame_ == frameNumber_ && !g->inView_ && !g->mayCast_;
+    const auto skipped = [&](const Slot& s) {
+        const RenderGroup* g = s.group;
+        return !cam->DrawsLayer(s.layer) || (g && g->testedFrame_ == frameNumber_ &&
+                                             g->view_ == RenderGroup::kOut && g->cast_ == RenderGroup::kOut);
     };
+    // Far enough ahead that a part on the fast path, a few dozen
+    // instructions, does not wait for its renderer.
+    constexpr size_t kAhead = 32;
     for (size_t i = 0; i < count; ++i) {
-        // A culled group's parts are skipped from the dense slot table, without
-        // touching the renderers (they lie all over the heap); the ones that
-        // will be read are asked for early.
-        if (i + 8 < count && !culled(groups_[i + 8])) __builtin_prefetch(renderers_[i + 8]);
-        if (RenderGroup* g = groups_[i]) {
-            if (g->testedFrame_ != frameNumber_) {
-                g->testedFrame_ = frameNumber_;
-                g->drawn_ = false;
-                g->inView_ = g->mayCast_ = true;
-                if (const Transform* root = g->root.Get()) {
-                    const Vec3 s = glm::abs(root->lossyScale());
-                    const float radius = g->radius * std::max({s.x, s.y, s.z});
-                    const Bounds sphereBox(root->position(), Vec3(2.f * radius));
-                    g->inView_ = v.frustum.IntersectsSphere(sphereBox.center, radius);
-                    g->mayCast_ = shadows && castsIntoView(sphereBox);
-                }
-            }
-            if (culled(g)) {
-                ++f.stats.culled;
-                continue;
-            }
+        // Skipped parts (a culled group, a layer the camera leaves out) are
+        // decided from the dense slot table, without touching the renderers
+        // (they lie all over the heap); the ones that will be read are asked
+        // for early.
+        if (i + kAhead < count && !skipped(slots_[i + kAhead])) {
+            slots_[i + kAhead].transform->PrefetchPose();
+            const MeshRenderer* ahead = renderers_[i + kAhead];
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->mesh);
+            __builtin_prefetch(&ahead->visibleFrame_);
+        }
+        const Slot& slot = slots_[i];
+        RenderGroup* g = slot.group;
+        if (g && g->testedFrame_ != frameNumber_) testGroup(*g);
+        if (skipped(slot)) {
+            ++f.stats.culled;
+            // A culled group's parts answer isVisible() by the group's test.
+            if (!cam->DrawsLayer(slot.layer)) renderers_[i]->visible_ = false;
+            continue;
         }
         MeshRenderer* r = renderers_[i];
         r->visible_ = false;
         const Material* mat = r->sharedMaterial_.get();
-        if (!r->mesh || r->mesh->indices.empty() || !mat || !cam->DrawsLayer(r->gameObject()->layer())) {
+        const Mesh* mesh = r->mesh.get();
+        if (!mesh || mesh->indices.empty() || !mat) {
             ++f.stats.culled;
             continue;
         }
-        // Bounds are cached until the transform or the mesh changes; the draw
-        // record is only built for what the view or the shadow map takes.
-        const Bounds& b = r->CachedBounds();
-        const bool inView = v.frustum.Intersects(b);
-        const bool caster = shadows && r->castShadows && mat->blend == BlendMode::Opaque && castsIntoView(b);
+        // A part of a group wholly inside the view (or wholly out of it) needs
+        // no test of its own, nor its bounds; likewise for the shadow map. The
+        // sphere holds every part, so the answers are the ones the part's own
+        // box would give. Transparent parts keep their exact depth: they are
+        // blended far to near.
+        const bool opaque = mat->blend == BlendMode::Opaque;
+        const bool mayCast = shadows && r->castShadows && opaque;
+        const RenderGroup::Place view = g ? g->view_ : RenderGroup::kAcross;
+        const RenderGroup::Place cast = !mayCast ? RenderGroup::kOut : g ? g->cast_ : RenderGroup::kAcross;
+        bool inView = view == RenderGroup::kInside;
+        bool caster = cast == RenderGroup::kInside;
+        float depth = g ? g->depth_ : 0.f;
+        if (view == RenderGroup::kAcross || cast == RenderGroup::kAcross || (!opaque && inView)) {
+            // Bounds are cached until the transform or the mesh changes.
+            const Bounds& b = r->CachedBounds();
+            if (view == RenderGroup::kAcross) inView = v.frustum.Intersects(b);
+            if (cast == RenderGroup::kAcross) caster = castsIntoView(b);
+            depth = glm::dot(b.center - v.position, fwd);
+        }
         if (!inView) ++f.stats.culled;
         if (!inView && !caster) continue;
-        MeshDraw d;
-        d.mesh = r->mesh.get();
+        // The record is built once, where it is drawn; a part drawn and
+        // casting is copied to the casters.
+        MeshDraw& d = !inView ? f.shadowCasters.emplace_back()
+                              : (opaque ? f.opaque.emplace_back() : f.transparent.emplace_back());
+        d.mesh = mesh;
         d.material = mat;
         d.model = r->transform()->localToWorldMatrix();
         d.glow = mat->glow + r->highlightGlow;
         d.glowColor = r->highlightGlow > mat->glow ? r->highlightColor : mat->glowColor;
         d.receiveShadows = r->receiveShadows;
-        d.depth = glm::dot(b.center - v.position, fwd);
-        if (caster) f.shadowCasters.push_back(d);
+        d.depth = depth;
         if (!inView) continue;
+        if (caster) f.shadowCasters.push_back(d);
         r->visible_ = true;
         r->visibleFrame_ = frameNumber_;
-        if (groups_[i]) groups_[i]->drawn_ = true;
-        if (mat->blend == BlendMode::Opaque)
-            f.opaque.push_back(d);
-        else
-            f.transparent.push_back(d);
+        if (g) g->drawn_ = true;
     }
     SortByDepth(f.opaque, spareOpaque_, false);
     SortByDepth(f.transparent, spareTransparent_, true);
@@ -258,7 +318,7 @@ void RenderSystem::SortByDepth(std::vector<MeshDraw>& draws, std::vector<MeshDra
         bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
         keys_.push_back((static_cast<DepthKey>(bits) << 32) | static_cast<std::uint32_t>(i));
     }
-    std::sort(keys_.begin(), keys_.end());
+    SortKeys();
     // A list with a spare of its own swaps with it (both reach the list's
     // largest size); a shared spare is copied back, so buffers never trade
     // places and a steady frame allocates nothing.
@@ -270,6 +330,39 @@ void RenderSystem::SortByDepth(std::vector<MeshDraw>& draws, std::vector<MeshDra
         std::copy(spare.begin(), spare.end(), draws.begin());
     else
         draws.swap(spare);
+}
+
+void RenderSystem::SortKeys() {
+    // A stable radix sort on the depth half (the index half is in order
+    // already): linear, where comparing thousands of draws is not.
+    const size_t n = keys_.size();
+    if (n < 64) {
+        std::sort(keys_.begin(), keys_.end());
+        return;
+    }
+    if (keyScratch_.size() < n) keyScratch_.resize(n);
+    std::uint32_t counts[4][256] = {};
+    for (const DepthKey k : keys_) {
+        const auto d = static_cast<std::uint32_t>(k >> 32);
+        for (int p = 0; p < 4; ++p) ++counts[p][(d >> (8 * p)) & 0xffu];
+    }
+    DepthKey* src = keys_.data();
+    DepthKey* dst = keyScratch_.data();
+    for (int p = 0; p < 4; ++p) {
+        std::uint32_t* c = counts[p];
+        const int shift = 32 + 8 * p;
+        // A digit all keys share (the sign and most of the exponent) moves nothing.
+        if (c[(src[0] >> shift) & 0xffu] == n) continue;
+        std::uint32_t sum = 0;
+        for (int b = 0; b < 256; ++b) {
+            const std::uint32_t here = c[b];
+            c[b] = sum;
+            sum += here;
+        }
+        for (size_t i = 0; i < n; ++i) dst[c[(src[i] >> shift) & 0xffu]++] = src[i];
+        std::swap(src, dst);
+    }
+    if (src != keys_.data()) std::copy(src, src + n, keys_.data());
 }
 
 void RenderSystem::FillView(const Camera& cam, CameraView& v) {
@@ -299,7 +392,8 @@ void RenderSystem::GatherOffscreen(RenderFrame& f) {
         const Vec3 fwd = o.camera.forward();
         for (MeshRenderer* r : renderers_) {
             const Material* mat = r->sharedMaterial_.get();
-            if (!r->mesh || r->mesh->indices.empty() || !mat || !cam->DrawsLayer(r->gameObject()->layer()))
+            if (!r->mesh || r->mesh->indices.empty() || !mat ||
+                !cam->DrawsLayer(slots_[static_cast<size_t>(r->slot_)].layer))
                 continue;
             const Bounds& b = r->CachedBounds();
             if (!o.camera.frustum.Intersects(b)) continue;

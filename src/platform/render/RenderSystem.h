@@ -19,6 +19,7 @@ namespace engine {
 class MeshRenderer;
 struct RenderGroup;
 class Camera;
+class Transform;
 class Light;
 class Drawable;
 
@@ -34,8 +35,9 @@ public:
 
     void Add(MeshRenderer& r);
     void Remove(MeshRenderer& r);
-    // A registered renderer joined or left a group.
+    // A registered renderer joined or left a group, or its object changed layer.
     void GroupChanged(MeshRenderer& r);
+    void LayerChanged(MeshRenderer& r);
     void Add(Light& l);
     void Remove(Light& l);
     void Add(Drawable& d);
@@ -54,6 +56,15 @@ public:
     void OnRender() override;
 
 private:
+    // What the gathering loop needs of a renderer before touching it, kept
+    // dense beside renderers_: a culled group's parts, or parts on a layer the
+    // camera leaves out, are skipped without a cache miss each.
+    struct Slot {
+        RenderGroup* group = nullptr;
+        const Transform* transform = nullptr;  // the renderer's, fixed for its life
+        int layer = 0;
+    };
+    bool Registered(const MeshRenderer& r) const;
     void SetUpShadows(RenderFrame& frame);
     static void FillView(const Camera& cam, CameraView& view);
     void GatherOffscreen(RenderFrame& frame);
@@ -64,14 +75,16 @@ private:
     using DepthKey = std::uint64_t;
     std::unique_ptr<RenderBackend> backend_;
     std::vector<MeshRenderer*> renderers_;
-    std::vector<RenderGroup*> groups_;  // each slot's group, beside renderers_
+    std::vector<Slot> slots_;
     std::vector<Light*> lights_;
     std::vector<Drawable*> drawables_;
     PostSettings pendingPost_;
     RenderFrame frame_;
     std::uint32_t frameNumber_ = 0;
+    // Orders keys_ (ascending) as one integer compare would.
+    void SortKeys();
     // Reused by every sort, so a steady frame allocates nothing.
-    std::vector<DepthKey> keys_;
+    std::vector<DepthKey> keys_, keyScratch_;
     std::vector<MeshDraw> spareOpaque_, spareTransparent_, spareOffscreen_;
 };
 

@@ -61,6 +61,8 @@ public:
     // invalidated every handle: re-take the handles that point inside that
     // subtree (RenewWithin), since they belong to the object's next life too.
     virtual void OnRecycled(GameObject& root) { (void)root; }
+    // After the object's layer changed (for systems that keep it beside their own data).
+    virtual void OnLayerChanged() {}
 
     // Which per-frame hooks the concrete type overrides (set by AddComponent).
     enum HookBits : std::uint8_t { kHookUpdate = 1, kHookFixedUpdate = 2, kHookLateUpdate = 4 };

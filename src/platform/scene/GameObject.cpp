@@ -63,8 +63,14 @@ int GameObject::RootIndex() const {
     return static_cast<int>(it - s->roots_.begin());
 }
 
-void GameObject::SetLayerRecursively(int l) {
+void GameObject::SetLayer(int l) {
+    if (layer_ == l) return;
     layer_ = l;
+    for (const auto& c : components_) c->OnLayerChanged();
+}
+
+void GameObject::SetLayerRecursively(int l) {
+    SetLayer(l);
     for (Transform* c : transform_->children()) c->gameObject()->SetLayerRecursively(l);
 }
 

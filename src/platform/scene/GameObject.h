@@ -56,7 +56,7 @@ public:
     void SetTag(std::string t) { tag_ = std::move(t); }
     bool CompareTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void SetLayer(int l) { layer_ = l; }
+    void SetLayer(int l);
     // Sets the layer of this object and its whole subtree.
     void SetLayerRecursively(int l);
 

@@ -18,13 +18,9 @@ void Transform::MarkDirty() {
 void Transform::UpdateWorld() const {
     if (!dirty_) return;
     Mat4 local = math::TRS(localPosition_, localRotation_, localScale_);
-    if (parent_) {
-        world_ = parent_->localToWorldMatrix() * local;
-        worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
-    } else {
-        world_ = local;
-        worldRotation_ = localRotation_;
-    }
+    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    // Most poses are only drawn: the world rotation waits until it is asked for.
+    rotationStale_ = true;
     dirty_ = false;
     ++worldVersion_;
 }
@@ -52,6 +48,10 @@ Mat4 Transform::worldToLocalMatrix() const {
 
 Quat Transform::rotation() const {
     UpdateWorld();
+    if (rotationStale_) {
+        worldRotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+        rotationStale_ = false;
+    }
     return worldRotation_;
 }
 Vec3 Transform::lossyScale() const {

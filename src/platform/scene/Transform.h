@@ -96,6 +96,13 @@ public:
         if (dirty_) UpdateWorld();
         return worldVersion_;
     }
+    // For systems that walk many transforms in turn: asks for the cached pose
+    // (and what recomputing it reads) ahead of its use.
+    void PrefetchPose() const {
+        __builtin_prefetch(&localPosition_);
+        __builtin_prefetch(&world_);
+        __builtin_prefetch(&dirty_);
+    }
 
 private:
     friend class GameObject;
@@ -112,6 +119,7 @@ private:
 
     mutable Mat4 world_{1.f};
     mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable bool rotationStale_ = false;  // worldRotation_ lags world_ until asked for
     // A dirty transform has only dirty descendants (parents are brought up to
     // date before their children), which lets marking stop at a dirty child.
     mutable bool dirty_ = true;

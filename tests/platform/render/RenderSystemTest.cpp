@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/camera/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -157,6 +159,158 @@ TEST_F(RenderSystemTest, ShadowSetUpFollowsQualityAndLight) {
     StepFrames(1);
     EXPECT_FALSE(Frame().hasCamera);
     EXPECT_TRUE(Frame().opaque.empty());
+}
+
+// A model whose parts share a group (sphere of `radius` about the root).
+struct GroupModel {
+    GameObject* root = nullptr;
+    std::shared_ptr<RenderGroup> group;
+    std::vector<MeshRenderer*> parts;
+};
+
+GroupModel MakeModel(Vec3 at, float radius, std::initializer_list<Vec3> partsAt,
+                     const std::shared_ptr<Mesh>& mesh) {
+    GroupModel m;
+    m.root = GameObject::Create("Model");
+    m.root->transform()->SetPosition(at);
+    m.group = std::make_shared<RenderGroup>();
+    m.group->root = m.root->transform();
+    m.group->radius = radius;
+    for (const Vec3& p : partsAt) {
+        auto* go = GameObject::Create("Part", m.root->transform());
+        go->transform()->SetLocalPosition(p);
+        m.parts.push_back(go->AddComponent<MeshRenderer>(mesh, Material::Create()));
+        m.parts.back()->SetGroup(m.group);
+    }
+    return m;
+}
+
+// A group wholly inside the view draws every part untested; one across the
+// edge of the view, or of the region that shadows it, still tests each part.
+TEST_F(RenderSystemTest, GroupAcrossAnEdgeStillTestsEachPart) {
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->transform()->SetForward({0.3f, -1.f, 0.2f});
+    // The view at z = 5 spans about x -4.9..4.9, y -8.7..8.7.
+    struct Case {
+        const char* what;
+        Vec3 at;
+        float radius;
+        Vec3 second;  // the other part sits at the root
+        int drawn, casters;
+    } cases[] = {
+        {"inside", {0, 0, 5}, 1.5f, {0.5f, 0, 0}, 2, 2},
+        {"across the right edge", {0, 0, 5}, 10.f, {8, 0, 0}, 1, 1},
+        {"across the bottom edge", {0, 0, 5}, 13.f, {0, -11, 0}, 1, 1},
+        {"across the far plane", {0, 0, 980}, 30.f, {0, 0, 25}, 1, 0},
+        // High above the view its shadow still falls in; far beside it, not.
+        {"above, casting", {0, 14, 5}, 1.5f, {0.5f, 0, 0}, 0, 2},
+        {"across the casting region", {0, 0, 5}, 12.f, {0, 0, -20}, 1, 1},
+    };
+    for (const auto& c : cases) {
+        GroupModel m = MakeModel(c.at, c.radius, {Vec3(0.f), c.second}, box);
+        StepFrames(1);
+        EXPECT_EQ(Frame().stats.visible, c.drawn) << c.what;
+        EXPECT_EQ(Frame().shadowCasters.size(), static_cast<size_t>(c.casters)) << c.what;
+        EXPECT_EQ(m.group->drawn(), c.drawn > 0) << c.what;
+        Destroy(m.root);
+        StepFrames(1);
+    }
+}
+
+// The untested parts of a group wholly in view keep their own answers: a part
+// that casts no shadow or is see-through stays off the shadow map, and
+// see-through parts keep their own depth for the far-to-near blend.
+TEST_F(RenderSystemTest, GroupInViewKeepsPerPartShadowAndBlendOrder) {
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->transform()->SetForward({0.3f, -1.f, 0.2f});
+    GroupModel m = MakeModel({0, 0, 5}, 3.f, {{0, 0, -1}, {0, 0, 1}, {1, 0, 0}, {-1, 0, 0}}, box);
+    for (int i : {0, 1}) m.parts[i]->material()->blend = BlendMode::Alpha;
+    m.parts[3]->castShadows = false;
+    StepFrames(1);
+    const RenderFrame& f = Frame();
+    ASSERT_EQ(f.transparent.size(), 2u);
+    EXPECT_GT(f.transparent[0].depth, f.transparent[1].depth);
+    EXPECT_EQ(f.transparent[0].material, m.parts[1]->sharedMaterial().get());
+    EXPECT_EQ(f.opaque.size(), 2u);
+    ASSERT_EQ(f.shadowCasters.size(), 1u);
+    EXPECT_EQ(f.shadowCasters[0].model[3].x, 1.f);
+}
+
+// The layer and the mesh are read from where they are kept in step with the
+// object, for grouped parts and lone renderers alike.
+TEST_F(RenderSystemTest, LayerChangesAndLateMeshesTakeEffect) {
+    cam->cullingMask = ~(1 << 5);
+    GroupModel m = MakeModel({0, 0, 5}, 3.f, {{0, 0, 0}, {1, 0, 0}}, box);
+    auto* lone = Add("Lone", {-1, 0, 5});
+    StepFrames(1);
+    EXPECT_EQ(Frame().stats.visible, 3);
+
+    m.root->SetLayerRecursively(5);
+    lone->gameObject()->SetLayer(5);
+    StepFrames(1);
+    EXPECT_EQ(Frame().stats.visible, 0);
+    EXPECT_FALSE(lone->isVisible());
+    EXPECT_FALSE(m.group->drawn());
+
+    // Changed while disabled: the renderer reads it when it comes back.
+    m.parts[1]->SetEnabled(false);
+    m.parts[1]->gameObject()->SetLayer(0);
+    m.parts[1]->SetEnabled(true);
+    lone->gameObject()->SetLayer(0);
+    StepFrames(1);
+    EXPECT_EQ(Frame().stats.visible, 2);
+    EXPECT_TRUE(m.parts[1]->isVisible());
+    EXPECT_FALSE(m.parts[0]->isVisible());
+
+    // A mesh set after the renderer was registered is drawn, and a swapped one replaces it.
+    m.root->SetLayerRecursively(0);
+    auto ball = Primitives::Icosphere({.subdivisions = 1, .radius = 0.5f});
+    m.parts[0]->mesh = nullptr;
+    StepFrames(1);
+    EXPECT_EQ(Frame().stats.visible, 2);
+    m.parts[0]->mesh = ball;
+    StepFrames(1);
+    EXPECT_EQ(Frame().stats.visible, 3);
+    int balls = 0;
+    for (const MeshDraw& d : Frame().opaque) balls += d.mesh == ball.get();
+    EXPECT_EQ(balls, 1);
+}
+
+// Hundreds of draws, some at equal depths and one whose centre lies behind
+// the camera: near to far for opaque, far to near for see-through, equal
+// depths in the order the renderers came.
+TEST_F(RenderSystemTest, ManyDrawsSortByDepthKeepingTiesInOrder) {
+    auto glass = Material::Create();
+    glass->blend = BlendMode::Alpha;
+    std::vector<const Material*> tiedOpaque, tiedGlass;
+    std::uint32_t rng = 99;
+    for (int i = 0; i < 300; ++i) {
+        rng = rng * 1664525u + 1013904223u;
+        const float z = static_cast<float>(rng >> 20) / 4096.f * 60.f;  // 0..60
+        const bool tied = i % 10 == 0;
+        const bool see = i % 3 == 0;
+        auto m = see ? glass->Clone() : Material::Create();
+        MeshRenderer* r = Add("Box", {0, 0, tied ? 7.f : z}, m);
+        if (tied) (see ? tiedGlass : tiedOpaque).push_back(r->sharedMaterial().get());
+    }
+    auto* wall = Add("Wall around the camera", {0, 0, -11});
+    wall->transform()->SetLocalScale(Vec3(40.f));
+    StepFrames(1);
+    const RenderFrame& f = Frame();
+    ASSERT_GT(f.opaque.size(), 64u);
+    ASSERT_GT(f.transparent.size(), 64u);
+    EXPECT_LT(f.opaque.front().depth, 0.f);
+    for (size_t i = 1; i < f.opaque.size(); ++i) ASSERT_LE(f.opaque[i - 1].depth, f.opaque[i].depth) << i;
+    for (size_t i = 1; i < f.transparent.size(); ++i)
+        ASSERT_GE(f.transparent[i - 1].depth, f.transparent[i].depth) << i;
+    const auto tiesInOrder = [](const std::vector<MeshDraw>& draws, const std::vector<const Material*>& want) {
+        std::vector<const Material*> got;
+        for (const MeshDraw& d : draws)
+            if (std::find(want.begin(), want.end(), d.material) != want.end()) got.push_back(d.material);
+        return got == want;
+    };
+    EXPECT_TRUE(tiesInOrder(f.opaque, tiedOpaque));
+    EXPECT_TRUE(tiesInOrder(f.transparent, tiedGlass));
 }
 
 }  // namespace

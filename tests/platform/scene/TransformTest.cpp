@@ -114,5 +114,27 @@ TEST_F(Transforms, RepeatedMovesInOneFrameAllReachTheSubtree) {
     EXPECT_TRUE(Near(grandchild->position(), {1, 5, 1}));
 }
 
+// The world rotation is worked out only when asked for, after the matrices:
+// a turn of an ancestor between the reads must still reach it, whichever
+// transform is read first.
+TEST_F(Transforms, WorldRotationFollowsTurnsBetweenMatrixReads) {
+    Transform* grandchild = GameObject::Create("grandchild", child)->transform();
+    child->SetLocalRotation(math::Euler(30, 0, 0));
+    grandchild->SetLocalRotation(math::Euler(0, 0, 20));
+    for (int order = 0; order < 3; ++order) {
+        grandchild->localToWorldMatrix();
+        const Quat turn = math::Euler(0, 40.f * static_cast<float>(order + 1), 10);
+        parent->SetLocalRotation(turn);
+        if (order == 1) grandchild->localToWorldMatrix();
+        if (order == 2) {
+            EXPECT_TRUE(Near(parent->forward(), turn * math::Forward));
+        }
+        const Quat expected = turn * child->localRotation() * grandchild->localRotation();
+        EXPECT_TRUE(Near(grandchild->forward(), expected * math::Forward)) << order;
+        EXPECT_TRUE(Near(grandchild->up(), expected * math::Up)) << order;
+        EXPECT_TRUE(Near(child->right(), turn * child->localRotation() * math::Right)) << order;
+    }
+}
+
 }  // namespace
 }  // namespace engine
