@@ -134,9 +134,9 @@ AlienModel AlienModel::Build(Kind kind, int look) {
     const float front = 0.35f * sh.z;
     auto eye = [&](Vec3 at, float r) {
         B::Part("Eye", a.body, B::Ball(r, 2), B::Paint(kWhite, 0.6f), at, Vec3(0.f), {1.f, 1.1f, 0.6f});
-        // Pupils and glints sit on the eye inside the body's shadow: they need cast none.
-        NoShadow(B::Part("Pupil", a.body, B::Ball(r * 0.52f, 1), B::Paint(kDark, 0.8f),
-                         at + Vec3(0, -0.1f * r, 0.5f * r), Vec3(0.f), {1.f, 1.15f, 0.5f}));
+        B::Part("Pupil", a.body, B::Ball(r * 0.52f, 1), B::Paint(kDark, 0.8f),
+                at + Vec3(0, -0.1f * r, 0.5f * r), Vec3(0.f), {1.f, 1.15f, 0.5f});
+        // The glint is lost inside the pupil's shadow: it need cast none.
         NoShadow(B::Part("Glint", a.body, B::Ball(r * 0.18f), B::Glow(Color(1.f), 1.f),
                          at + Vec3(0.2f * r, 0.2f * r, 0.72f * r)));
         if (hostile)
