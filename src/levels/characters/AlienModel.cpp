@@ -95,6 +95,10 @@ AlienModel::Kind AlienModel::KindOfNumber(int n) {
     return kKinds[n - 1];
 }
 
+std::shared_ptr<Material> AlienModel::DeadMaterial() {
+    return B::Paint(Color(0.16f, 0.14f, 0.2f, 1.f));
+}
+
 AlienModel AlienModel::BuildNumber(int n) {
     return Build(KindOfNumber(n), n - 1);
 }
