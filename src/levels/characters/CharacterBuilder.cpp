@@ -138,6 +138,9 @@ struct LookKey {
     float glow, smoothness, rim, alpha;
     bool unlit, doubleSided, castShadows, receiveShadows;
     int layer;
+    // Colours are carried relative to one part's: a channel that is zero in
+    // one and not in another cannot be.
+    int zeroChannels;
 
     explicit LookKey(const MeshRenderer& r) {
         const Material& m = *r.sharedMaterial();
@@ -152,32 +155,28 @@ struct LookKey {
         castShadows = r.castShadows;
         receiveShadows = r.receiveShadows;
         layer = r.gameObject()->layer();
+        zeroChannels = (m.color.r == 0.f ? 1 : 0) | (m.color.g == 0.f ? 2 : 0) | (m.color.b == 0.f ? 4 : 0);
     }
     bool operator==(const LookKey&) const = default;
-
-    std::shared_ptr<Material> MakeMaterial() const {
-        static std::map<std::string, std::shared_ptr<Material>> cache;
-        std::string key = fmt::format("baked {} {} {} {} {} {} {} {} {} {} {} {} {}", emission.r, emission.g,
-                                      emission.b, emission.a, glowColor.r, glowColor.g, glowColor.b, glow,
-                                      smoothness, rim, alpha, unlit, doubleSided);
-        auto it = cache.find(key);
-        if (it != cache.end()) return it->second;
-        auto m = Material::Create(Color(1.f, 1.f, 1.f, alpha));
-        m->name = key;
-        m->emission = emission;
-        m->glowColor = glowColor;
-        m->glow = glow;
-        m->smoothness = smoothness;
-        m->rim = rim;
-        m->unlit = unlit;
-        m->doubleSided = doubleSided;
-        return cache.emplace(std::move(key), std::move(m)).first->second;
-    }
 };
 
 struct PartGroup {
     LookKey look;
     std::vector<MeshRenderer*> parts;
+
+    // The baked mesh is drawn with its largest part's own material, and the
+    // other parts' colours go into the vertices relative to it: the mesh looks
+    // as the parts did, and a material swapped onto it (a dying alien's dark
+    // look) covers the largest part exactly as it covered it before.
+    const MeshRenderer& Largest() const {
+        auto size = [](const MeshRenderer* r) {
+            const Vec3 e = r->mesh->bounds().extents * glm::abs(r->transform()->localScale());
+            return e.x * e.y * e.z;
+        };
+        return **std::max_element(
+            parts.begin(), parts.end(),
+            [&](const MeshRenderer* a, const MeshRenderer* b) { return size(a) < size(b); });
+    }
 };
 
 // What a baked mesh is made of, byte for byte: each part's mesh, pose and
@@ -198,7 +197,16 @@ std::string ContentKey(const PartGroup& g) {
     return key;
 }
 
+float Ratio(float c, float base) {
+    return base > 0.f ? c / base : c;
+}
+// A part's colour as the vertices carry it under the base material's colour.
+Color Relative(const Color& c, const Color& base) {
+    return Color(Ratio(c.r, base.r), Ratio(c.g, base.g), Ratio(c.b, base.b), 1.f);
+}
+
 std::shared_ptr<Mesh> Bake(const PartGroup& g, const std::string& name) {
+    const Color base = g.Largest().sharedMaterial()->color;
     auto mesh = std::make_shared<Mesh>();
     mesh->name = name;
     size_t n = 0;
@@ -208,7 +216,7 @@ std::shared_ptr<Mesh> Bake(const PartGroup& g, const std::string& name) {
         const Transform* t = r->transform();
         const size_t first = mesh->vertices.size();
         mesh->Append(*r->mesh, math::TRS(t->localPosition(), t->localRotation(), t->localScale()));
-        const Color tint = r->sharedMaterial()->color;
+        const Color tint = Relative(r->sharedMaterial()->color, base);
         for (size_t i = first; i < mesh->vertices.size(); ++i) {
             Color& c = mesh->vertices[i].color;
             c = Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a);
@@ -253,7 +261,6 @@ int CharacterBuilder::MergeRigidParts(GameObject* modelRoot) {
     int made = 0;
     for (BoneParts& bp : bones) {
         for (const PartGroup& g : bp.groups) {
-            // Colour is in the key through the vertices, the rest of the look through the material.
             std::shared_ptr<Mesh>& mesh = cache[ContentKey(g)];
             if (!mesh) mesh = Bake(g, bp.bone->name() + " baked");
             // The bone carries its first mesh itself; the others hang on it at no offset.
@@ -262,7 +269,7 @@ int CharacterBuilder::MergeRigidParts(GameObject* modelRoot) {
                 holder = GameObject::Create(bp.bone->name() + "Mesh", bp.bone->transform());
                 holder->SetLayer(g.look.layer);
             }
-            auto* r = holder->AddComponent<MeshRenderer>(mesh, g.look.MakeMaterial());
+            auto* r = holder->AddComponent<MeshRenderer>(mesh, g.Largest().sharedMaterial());
             r->castShadows = g.look.castShadows;
             r->receiveShadows = g.look.receiveShadows;
             ++made;

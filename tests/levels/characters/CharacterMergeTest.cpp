@@ -84,6 +84,9 @@ TEST_F(CharacterMerge, BakedMeshesDrawWhatThePartsDrewAndLeaveTheRestAlone) {
         ->GetComponent<MeshRenderer>()
         ->castShadows = false;
     part("OnTip", tip, B::Capsule(0.05f, 0.2f), B::Paint(blue), {0.f, -0.1f, 0.f}, Vec3(0.f), Vec3(1.f));
+    // A colour with an empty channel cannot ride relative to one without.
+    part("Pure", tip, B::Ball(0.03f), B::Paint({1.f, 0.f, 0.f, 1.f}), {0.f, -0.2f, 0.f}, Vec3(0.f),
+         Vec3(1.f));
     // Not plain parts: each stays as built.
     GameObject* withChild = B::Part("WithChild", bone, B::Ball(0.1f), B::Paint(red), Vec3(0.3f));
     Transform* muzzle = B::Point("Muzzle", withChild->transform(), {0.f, 0.f, 0.2f})->transform();
@@ -92,7 +95,7 @@ TEST_F(CharacterMerge, BakedMeshesDrawWhatThePartsDrewAndLeaveTheRestAlone) {
     Transform* grip = B::Point("Grip", bone, {0.f, -0.2f, 0.f})->transform();
     const Vec3 muzzleAt = muzzle->position(), gripAt = grip->position();
 
-    EXPECT_EQ(B::MergeRigidParts(root), 4);
+    EXPECT_EQ(B::MergeRigidParts(root), 5);
 
     // The bone draws its first look itself and the rest on children of its own.
     std::vector<MeshRenderer*> onBone;
@@ -111,6 +114,13 @@ TEST_F(CharacterMerge, BakedMeshesDrawWhatThePartsDrewAndLeaveTheRestAlone) {
     ExpectSameDrawing(concat({"Red", "Blue", "Red2"}), Drawn(*onBone[0]), "paint");
     ExpectSameDrawing(before["Glossy"], Drawn(*onBone[1]), "glossy");
     ExpectSameDrawing(before["Glint"], Drawn(*onBone[2]), "glint");
+    // Drawn with the largest part's own material: a material swapped onto the
+    // mesh (a dying look) covers that part just as it did.
+    EXPECT_EQ(onBone[0]->sharedMaterial(), B::Paint(red));
+    onBone[0]->SetSharedMaterial(B::Paint(Color(0.2f, 0.2f, 0.3f, 1.f)));
+    const std::vector<WorldVertex> dark = Drawn(*onBone[0]);
+    for (size_t i = 0; i < before["Red"].size(); ++i)
+        ASSERT_EQ(dark[i].color, Color(0.2f, 0.2f, 0.3f, 1.f)) << i;
     EXPECT_FLOAT_EQ(onBone[1]->sharedMaterial()->smoothness, 0.8f);
     EXPECT_EQ(onBone[2]->sharedMaterial()->emission, B::Glow(Color(1.f))->emission);
     EXPECT_TRUE(onBone[0]->castShadows);
@@ -118,6 +128,9 @@ TEST_F(CharacterMerge, BakedMeshesDrawWhatThePartsDrewAndLeaveTheRestAlone) {
     MeshRenderer* onTip = tip->gameObject()->GetComponent<MeshRenderer>();
     ASSERT_NE(onTip, nullptr);
     ExpectSameDrawing(before["OnTip"], Drawn(*onTip), "tip");
+    Transform* pure = tip->Find("TipMesh");
+    ASSERT_NE(pure, nullptr);
+    ExpectSameDrawing(before["Pure"], Drawn(*pure->gameObject()->GetComponent<MeshRenderer>()), "pure");
 
     // The bones still move what hangs on them.
     tip->SetLocalRotation(math::Euler(40.f, 0.f, 0.f));
@@ -125,8 +138,10 @@ TEST_F(CharacterMerge, BakedMeshesDrawWhatThePartsDrewAndLeaveTheRestAlone) {
     EXPECT_NEAR(glm::distance(onTip->transform()->TransformPoint(local), tip->TransformPoint(local)), 0.f,
                 1e-6f);
 
-    for (const char* gone : {"Red", "Blue", "Red2", "Glossy", "Glint", "OnTip"})
+    for (const char* gone : {"Red", "Blue", "Red2", "Glossy", "Glint"})
         EXPECT_EQ(root->transform()->Find(std::string("Bone/") + gone), nullptr) << gone;
+    EXPECT_EQ(tip->Find("OnTip"), nullptr);
+    EXPECT_EQ(tip->Find("Pure"), nullptr);
     EXPECT_EQ(bone->Find("WithChild/Muzzle"), muzzle);
     EXPECT_EQ(bone->Find("Scripted"), scripted->transform());
     EXPECT_EQ(bone->Find("Grip"), grip);
