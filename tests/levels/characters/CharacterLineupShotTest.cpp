@@ -256,7 +256,7 @@ TEST_F(CharacterLineup, TheAlienFamilyAndTheBosses) {
     std::vector<Probe> probes;
     for (int b = 0; b < 3; ++b)
         probes.push_back({"boss " + std::to_string(b) + " shell",
-                          Find(bosses[static_cast<size_t>(b)].root, "BossModel/Body/Shell"),
+                          Find(bosses[static_cast<size_t>(b)].root, "BossModel/Body"),
                           b == 0 ? 'r' : (b == 1 ? 'g' : 'b')});
     Check(probes);
 }
