@@ -16,7 +16,6 @@
 #include "levels/characters/AlienLooks.h"
 #include "levels/characters/AlienModel.h"
 #include "levels/characters/ShotModel.h"
-#include "levels/characters/CharacterBuilder.h"
 #include "platform/fx/HighlightEffect.h"
 #include "platform/fx/TrailRenderer.h"
 #include "platform/log/Log.h"
@@ -206,7 +205,7 @@ GameObject* SurvivorLevelEnemies::BuildAlien(EnemyType type, const SurvivorEnemy
     e->shakeStrength = layout.hitShakeStrength;
     e->shakeVibratio = layout.hitShakeVibrato;
     e->shakeRandomness = layout.hitShakeRandomness;
-    e->deadMaterial = CharacterBuilder::Paint(Color(0.16f, 0.14f, 0.2f, 1.f));
+    e->deadMaterial = AlienModel::DeadMaterial();
     if (withCanvas) AddCanvas(*e, root);
     ShareRenderGroup(root);
 
