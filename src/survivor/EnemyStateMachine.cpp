@@ -144,6 +144,13 @@ void EnemyStateMachine::OnDisable() {
 
 void EnemyStateMachine::Update() {
     UpdateAnimationCulling();
+    // A patrol away from the player and out of view steers the cheap way.
+    if (Agent) {
+        const bool seen = renderers_.empty() || !renderers_[0] || !renderers_[0]->group() ||
+                          renderers_[0]->group()->drawn();
+        const bool idle = StateManager.currentState == EnemyPatrolState && !IsPlayerInRange && !seen;
+        Agent->priority = idle ? engine::NavPriority::Low : engine::NavPriority::Full;
+    }
     if (!IsStartGame || IsDied || fightingBoss_) return;
     StateManager.Tick();
     CheckPlayerInZone();

@@ -174,9 +174,15 @@ void PrewarmManifolds(btDispatcher& dispatcher) {
 }
 }  // namespace
 
+constexpr float kLeafLead = 0.5f;
+
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : self(owner) {
     world.setGravity(btVector3(0.f, 0.f, 0.f));  // each body gets its own, see ApplyGravity
     world.setForceUpdateAllAabbs(false);         // statics are updated when they move
+    // A moving box's tree leaf reaches this share of its half size ahead along
+    // its motion, so a walker re-enters the tree (and looks for new pairs) every
+    // few steps rather than at every step.
+    broadphase.setVelocityPrediction(kLeafLead);
     PresizePairCache(*broadphase.getOverlappingPairCache(), dispatcher);
     PrewarmBroadphase(broadphase, dispatcher);
     PrewarmManifolds(dispatcher);
