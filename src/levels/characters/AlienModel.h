@@ -8,6 +8,7 @@
 //     │                         "Alien_Passive"); event receivers (a ranged alien's "Fire")
 //     └ Body > AntennaL|R, ArmL|R > HandL|R, TentacleL|M|R > Tentacle?Tip
 //       HandR > Weapon > WeaponHead (hand weapon) or HandR > ProjectilePos (ranged)
+// Each bone draws its parts as a few baked meshes (CharacterBuilder::MergeRigidParts).
 #include <memory>
 
 namespace engine {
