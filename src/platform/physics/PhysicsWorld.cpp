@@ -183,6 +183,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : self(owner) {
     exits.reserve(32);
     colliders.reserve(256);
     bodies.reserve(64);
+    for (auto& l : byLayer) l.reserve(16);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -229,6 +230,7 @@ void PhysicsWorld::Impl::Place(ColliderProxy& p) {
 }
 
 void PhysicsWorld::Impl::SetHandleLayer(ColliderProxy& p) {
+    MembershipChanged();
     if (p.objectInWorld)
         p.getBroadphaseHandle()->m_collisionFilterGroup = static_cast<int>(LayerMask::Bit(p.layer));
 }
@@ -259,6 +261,7 @@ bool PhysicsWorld::Impl::UpdateChild(ColliderProxy& p, const Transform& bodyTran
 }
 
 void PhysicsWorld::Impl::Attach(ColliderProxy& p, BodyProxy* b) {
+    MembershipChanged();
     p.body = b;
     if (!b || p.trigger) {
         int flags = b ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
@@ -279,6 +282,7 @@ void PhysicsWorld::Impl::Attach(ColliderProxy& p, BodyProxy* b) {
 }
 
 void PhysicsWorld::Impl::Detach(ColliderProxy& p) {
+    MembershipChanged();
     if (p.objectInWorld) {
         world.removeCollisionObject(&p);
         p.objectInWorld = false;
@@ -361,6 +365,7 @@ void PhysicsWorld::Impl::ApplyGravity(BodyProxy& b) {
 }
 
 void PhysicsWorld::Impl::UpdateLayers(BodyProxy& b) {
+    MembershipChanged();
     b.layerBits = 0;
     b.collideMask = 0;
     for (ColliderProxy* p : b.solids) {
@@ -371,6 +376,7 @@ void PhysicsWorld::Impl::UpdateLayers(BodyProxy& b) {
 }
 
 void PhysicsWorld::Impl::RebuildBody(BodyProxy& b) {
+    MembershipChanged();
     if (b.bodyInWorld) {
         world.removeRigidBody(&b.body);
         b.bodyInWorld = false;
@@ -424,6 +430,18 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& b) {
         b.bodyInWorld = true;
     }
     UpdateLayers(b);
+}
+
+const std::array<std::vector<ColliderProxy*>, PhysicsWorld::Impl::kLayers>& PhysicsWorld::Impl::LayerIndex() {
+    if (indexedMembership == membership) return byLayer;
+    indexedMembership = membership;
+    for (auto& l : byLayer) l.clear();
+    for (ColliderProxy* p : colliders) {
+        // Exactly what the broadphase holds: objects of their own, and the parts of bodies in the world.
+        const bool held = p->child >= 0 ? p->body && p->body->bodyInWorld : p->objectInWorld;
+        if (held && p->layer >= 0 && p->layer < kLayers) byLayer[static_cast<size_t>(p->layer)].push_back(p);
+    }
+    return byLayer;
 }
 
 // ------------------------------------------------------------ sync

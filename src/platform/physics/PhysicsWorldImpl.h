@@ -3,6 +3,7 @@
 // (attachment, bodies, sync and the component calls), PhysicsContacts.cpp
 // (contacts and their delivery) and PhysicsQueries.cpp (overlaps and rays).
 // Only those include it.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -103,6 +104,17 @@ struct PhysicsWorld::Impl {
 
     std::vector<ColliderProxy*> colliders;
     std::vector<BodyProxy*> bodies;
+
+    // The colliders a query can find, by layer, so that a query for a layer with
+    // a few members (the player's) tests those instead of walking the tree.
+    // Every change of what the broadphase holds or of a handle's layer bumps
+    // `membership`; the index is rebuilt at the next query that needs it.
+    static constexpr int kLayers = 32;
+    std::array<std::vector<ColliderProxy*>, kLayers> byLayer;
+    std::uint64_t membership = 1;
+    std::uint64_t indexedMembership = 0;
+    void MembershipChanged() { ++membership; }
+    const std::array<std::vector<ColliderProxy*>, kLayers>& LayerIndex();
     std::uint32_t nextId = 1;
 
     std::vector<Contact> contacts, fresh;
