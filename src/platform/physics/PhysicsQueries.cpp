@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "platform/log/Log.h"
@@ -73,7 +74,7 @@ struct OverlapCallback final : btBroadphaseAabbCallback {
 // A mask whose layers hold only a few colliders (the player among hundreds of
 // aliens) is answered by testing those few instead of walking the tree. Every
 // sphere query goes through here, so they all see hits in the same order.
-constexpr size_t kFewCandidates = 8;
+constexpr size_t kFewCandidates = PhysicsWorld::Impl::kFewPerLayer;
 
 template <typename OnHit>
 void ForEachOverlap(PhysicsWorld::Impl& m, const Vec3& center, float radius, int mask, QueryTriggers triggers,
@@ -82,11 +83,12 @@ void ForEachOverlap(PhysicsWorld::Impl& m, const Vec3& center, float radius, int
     size_t candidates = 0;
     for (auto bits = static_cast<std::uint32_t>(mask); bits != 0 && candidates <= kFewCandidates;
          bits &= bits - 1)
-        candidates += index[static_cast<size_t>(std::countr_zero(bits))].size();
+        candidates += index[static_cast<size_t>(std::countr_zero(bits))].count;
     if (candidates <= kFewCandidates) {
         const int skip = triggers == QueryTriggers::Ignore ? detail::kHandleTrigger : 0;
         for (auto bits = static_cast<std::uint32_t>(mask); bits != 0; bits &= bits - 1)
-            for (const ColliderProxy* p : index[static_cast<size_t>(std::countr_zero(bits))]) {
+            for (const PhysicsWorld::Impl::LayerList& l = index[static_cast<size_t>(std::countr_zero(bits))];
+                 const ColliderProxy* p : std::span(l.few.data(), l.count)) {
                 // A body's parts share its handle, which is never a trigger's.
                 if (p->child < 0 && (p->getBroadphaseHandle()->m_collisionFilterMask & skip) != 0) continue;
                 if (shape_math::OverlapsSphere(p->placed, center, radius)) onHit(*p);

@@ -183,7 +183,6 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : self(owner) {
     exits.reserve(32);
     colliders.reserve(256);
     bodies.reserve(64);
-    for (auto& l : byLayer) l.reserve(16);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -432,14 +431,18 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& b) {
     UpdateLayers(b);
 }
 
-const std::array<std::vector<ColliderProxy*>, PhysicsWorld::Impl::kLayers>& PhysicsWorld::Impl::LayerIndex() {
+const std::array<PhysicsWorld::Impl::LayerList, PhysicsWorld::Impl::kLayers>&
+PhysicsWorld::Impl::LayerIndex() {
     if (indexedMembership == membership) return byLayer;
     indexedMembership = membership;
-    for (auto& l : byLayer) l.clear();
+    for (LayerList& l : byLayer) l.count = 0;
     for (ColliderProxy* p : colliders) {
         // Exactly what the broadphase holds: objects of their own, and the parts of bodies in the world.
         const bool held = p->child >= 0 ? p->body && p->body->bodyInWorld : p->objectInWorld;
-        if (held && p->layer >= 0 && p->layer < kLayers) byLayer[static_cast<size_t>(p->layer)].push_back(p);
+        if (!held || p->layer < 0 || p->layer >= kLayers) continue;
+        LayerList& l = byLayer[static_cast<size_t>(p->layer)];
+        if (l.count < kFewPerLayer) l.few[l.count] = p;
+        ++l.count;
     }
     return byLayer;
 }
