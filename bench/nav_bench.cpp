@@ -243,7 +243,8 @@ struct OursWorld {
     std::mt19937 rng{11};
     long arrivals = 0;
 
-    explicit OursWorld(int count, NavAvoidance quality = NavAvoidance::Low) {
+    explicit OursWorld(int count, NavAvoidance quality = NavAvoidance::Low,
+                       NavPriority priority = NavPriority::Full) {
         GameObject* go = GameObject::Create("level");
         surface = go->AddComponent<NavSurface>();
         surface->walkable = {TheLevel().ground};
@@ -262,6 +263,7 @@ struct OursWorld {
             NavAgent* agent = o->AddComponent<NavAgent>();
             agent->updateRotation = false;
             agent->avoidance = quality;
+            agent->priority = priority;
             agents.push_back(agent);
             last.push_back(p);
         }
@@ -497,6 +499,28 @@ BENCHMARK(BM_CrowdUpdatesOurs)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
+// The same at the default quality with every agent at low priority (what a
+// game gives agents nobody is near or watching).
+void BM_CrowdUpdatesOursLowPriority(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    OursWorld w(n, NavAgent().avoidance, NavPriority::Low);
+    for (int i = 0; i < 120; ++i) w.Frame();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.Patrol();
+        state.ResumeTiming();
+        for (int f = 0; f < 5; ++f) w.nav->OnFixedStep(0.02f);
+    }
+    state.counters["us_per_agent"] = PerAgent(state, n * 5.0);
+}
+BENCHMARK(BM_CrowdUpdatesOursLowPriority)
+    ->Arg(50)
+    ->Arg(300)
+    ->ArgName("agents")
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
 // Medians per iteration, by "function/args".
 class Capture : public benchmark::ConsoleReporter {
 public:
@@ -638,6 +662,10 @@ int main(int argc, char** argv) {
         Print((std::string("ours ") + names[q] + ", 50 Hz").c_str(), m);
         if (static_cast<NavAvoidance>(q) == NavAgent().avoidance) ours = m;
     }
+    {
+        OursWorld w(300, NavAgent().avoidance, NavPriority::Low);
+        Print("ours low priority, 50 Hz", Simulate(w, 40.0));
+    }
 
     auto ns = [&](const std::string& name) {
         auto it = reporter.medianNs.find(name);
@@ -650,6 +678,8 @@ int main(int argc, char** argv) {
                 "  %s %.2f us", names[q],
                 ns("BM_CrowdUpdatesOurs/agents:" + std::to_string(n) + "/quality:" + std::to_string(q)) /
                     (n * 5e3));
+        std::printf("  low priority %.2f us",
+                    ns("BM_CrowdUpdatesOursLowPriority/agents:" + std::to_string(n)) / (n * 5e3));
         std::printf("  (DetourCrowd default %.2f us)\n",
                     ns("BM_CrowdFramesPeerDefault/" + std::to_string(n)) / (n * 6e3));
     }

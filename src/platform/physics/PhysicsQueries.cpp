@@ -1,7 +1,9 @@
 // The physics world's queries: sphere overlaps and rays over the broadphase.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "platform/log/Log.h"
@@ -45,8 +47,8 @@ inline void ForEachColliderOf(const btBroadphaseProxy* proxy, int mask, int skip
 }
 
 // Sphere-overlap traversal shared by the queries; Hit(proxy) sees each overlapping
-// collider in the broadphase's order, which only depends on the world's history:
-// the same scene gives the same order.
+// collider in the broadphase's order (or the layer lists', see ForEachOverlap),
+// which only depends on the world's history: the same scene gives the same order.
 template <typename OnHit>
 struct OverlapCallback final : btBroadphaseAabbCallback {
     OnHit& onHit;
@@ -69,12 +71,33 @@ struct OverlapCallback final : btBroadphaseAabbCallback {
     }
 };
 
+// A mask whose layers hold only a few colliders (the player among hundreds of
+// aliens) is answered by testing those few instead of walking the tree. Every
+// sphere query goes through here, so they all see hits in the same order.
+constexpr size_t kFewCandidates = PhysicsWorld::Impl::kFewPerLayer;
+
 template <typename OnHit>
-void ForEachOverlap(btDbvtBroadphase& bp, const Vec3& center, float radius, int mask, QueryTriggers triggers,
+void ForEachOverlap(PhysicsWorld::Impl& m, const Vec3& center, float radius, int mask, QueryTriggers triggers,
                     OnHit& onHit) {
+    const auto& index = m.LayerIndex();
+    size_t candidates = 0;
+    for (auto bits = static_cast<std::uint32_t>(mask); bits != 0 && candidates <= kFewCandidates;
+         bits &= bits - 1)
+        candidates += index[static_cast<size_t>(std::countr_zero(bits))].count;
+    if (candidates <= kFewCandidates) {
+        const int skip = triggers == QueryTriggers::Ignore ? detail::kHandleTrigger : 0;
+        for (auto bits = static_cast<std::uint32_t>(mask); bits != 0; bits &= bits - 1)
+            for (const PhysicsWorld::Impl::LayerList& l = index[static_cast<size_t>(std::countr_zero(bits))];
+                 const ColliderProxy* p : std::span(l.few.data(), l.count)) {
+                // A body's parts share its handle, which is never a trigger's.
+                if (p->child < 0 && (p->getBroadphaseHandle()->m_collisionFilterMask & skip) != 0) continue;
+                if (shape_math::OverlapsSphere(p->placed, center, radius)) onHit(*p);
+            }
+        return;
+    }
     OverlapCallback<OnHit> cb(onHit, center, radius, mask, triggers);
     Vec3 r(radius);
-    bp.aabbTest(ToBt(center - r), ToBt(center + r), cb);
+    m.broadphase.aabbTest(ToBt(center - r), ToBt(center + r), cb);
 }
 
 }  // namespace
@@ -88,7 +111,7 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::span<Coll
     auto onHit = [&](const ColliderProxy& p) {
         if (count < capacity) results[count++] = p.owner;
     };
-    ForEachOverlap(m.broadphase, center, radius, layerMask, triggers, onHit);
+    ForEachOverlap(m, center, radius, layerMask, triggers, onHit);
     return static_cast<int>(count);
 }
 
@@ -120,7 +143,7 @@ Collider* PhysicsWorld::NearestOverlap(const Vec3& center, float radius, int lay
         if (pending) measure(*pending);
         pending = &p;
     };
-    ForEachOverlap(m.broadphase, center, radius, layerMask, triggers, onHit);
+    ForEachOverlap(m, center, radius, layerMask, triggers, onHit);
     if (pending) measure(*pending);
     // Measured in the physics benchmark: over 100 hits this pass takes about a tenth of
     // a microsecond, less than waking a worker thread costs, so it stays on this thread.

@@ -244,6 +244,7 @@ void PhysicsWorld::Impl::Place(ColliderProxy& p) {
 }
 
 void PhysicsWorld::Impl::SetHandleLayer(ColliderProxy& p) {
+    MembershipChanged();
     if (p.objectInWorld)
         p.getBroadphaseHandle()->m_collisionFilterGroup = static_cast<int>(LayerMask::Bit(p.layer));
 }
@@ -274,6 +275,7 @@ bool PhysicsWorld::Impl::UpdateChild(ColliderProxy& p, const Transform& bodyTran
 }
 
 void PhysicsWorld::Impl::Attach(ColliderProxy& p, BodyProxy* b) {
+    MembershipChanged();
     p.body = b;
     if (!b || p.trigger) {
         int flags = b ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
@@ -294,6 +296,7 @@ void PhysicsWorld::Impl::Attach(ColliderProxy& p, BodyProxy* b) {
 }
 
 void PhysicsWorld::Impl::Detach(ColliderProxy& p) {
+    MembershipChanged();
     if (p.objectInWorld) {
         world.removeCollisionObject(&p);
         p.objectInWorld = false;
@@ -376,6 +379,7 @@ void PhysicsWorld::Impl::ApplyGravity(BodyProxy& b) {
 }
 
 void PhysicsWorld::Impl::UpdateLayers(BodyProxy& b) {
+    MembershipChanged();
     b.layerBits = 0;
     b.collideMask = 0;
     for (ColliderProxy* p : b.solids) {
@@ -386,6 +390,7 @@ void PhysicsWorld::Impl::UpdateLayers(BodyProxy& b) {
 }
 
 void PhysicsWorld::Impl::RebuildBody(BodyProxy& b) {
+    MembershipChanged();
     if (b.bodyInWorld) {
         world.removeRigidBody(&b.body);
         b.bodyInWorld = false;
@@ -439,6 +444,22 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& b) {
         b.bodyInWorld = true;
     }
     UpdateLayers(b);
+}
+
+const std::array<PhysicsWorld::Impl::LayerList, PhysicsWorld::Impl::kLayers>&
+PhysicsWorld::Impl::LayerIndex() {
+    if (indexedMembership == membership) return byLayer;
+    indexedMembership = membership;
+    for (LayerList& l : byLayer) l.count = 0;
+    for (ColliderProxy* p : colliders) {
+        // Exactly what the broadphase holds: objects of their own, and the parts of bodies in the world.
+        const bool held = p->child >= 0 ? p->body && p->body->bodyInWorld : p->objectInWorld;
+        if (!held || p->layer < 0 || p->layer >= kLayers) continue;
+        LayerList& l = byLayer[static_cast<size_t>(p->layer)];
+        if (l.count < kFewPerLayer) l.few[l.count] = p;
+        ++l.count;
+    }
+    return byLayer;
 }
 
 // ------------------------------------------------------------ sync

@@ -3,6 +3,7 @@
 // (attachment, bodies, sync and the component calls), PhysicsContacts.cpp
 // (contacts and their delivery) and PhysicsQueries.cpp (overlaps and rays).
 // Only those include it.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -103,6 +104,24 @@ struct PhysicsWorld::Impl {
 
     std::vector<ColliderProxy*> colliders;
     std::vector<BodyProxy*> bodies;
+
+    // The colliders a query can find, by layer, so that a query for a layer with
+    // a few members (the player's) tests those instead of walking the tree.
+    // Every change of what the broadphase holds or of a handle's layer bumps
+    // `membership`; the index is rebuilt at the next query that needs it.
+    // Layers with more members than a list holds only count them (the tree
+    // answers for those), so the index never allocates.
+    static constexpr int kLayers = 32;
+    static constexpr size_t kFewPerLayer = 8;
+    struct LayerList {
+        size_t count = 0;  // all members, listed or not
+        std::array<ColliderProxy*, kFewPerLayer> few{};
+    };
+    std::array<LayerList, kLayers> byLayer;
+    std::uint64_t membership = 1;
+    std::uint64_t indexedMembership = 0;
+    void MembershipChanged() { ++membership; }
+    const std::array<LayerList, kLayers>& LayerIndex();
     std::uint32_t nextId = 1;
 
     std::vector<Contact> contacts, fresh;

@@ -80,7 +80,7 @@ void UiSystem::Build(bool draw, bool world) {
     // How many world canvases are in view changes as the camera moves.
     if (draw && frame_) frame_->world.reserve(canvases_.size());
     for (Canvas* c : canvases_) {
-        if (!c->IsActiveAndEnabled() || !c->isRootCanvas()) continue;
+        if (!c->IsActiveAndEnabled()) continue;
         const bool screen = c->isScreenSpace();
         if (!screen && !world) continue;
         RectTransform* rt = c->rectTransform();
@@ -93,6 +93,8 @@ void UiSystem::Build(bool draw, bool world) {
             const float reach = glm::length(rt->sizeDelta()) * std::max({s.x, s.y, s.z});
             if (!view.IntersectsSphere(t->position(), reach)) continue;
         }
+        // Asked after the cheaper tests: most world canvases are out of view.
+        if (!c->isRootCanvas()) continue;
         if (draw) {
             builder_.Begin(c->list_, screen ? screenH : 0.f);
             builder_.SetPixelScale(screen ? c->scaleFactor() : c->dynamicPixelsPerUnit);

@@ -203,5 +203,63 @@ TEST_F(Queries, NoWorldYetMeansNothingFound) {
     EXPECT_EQ(runtime().GetSystem<PhysicsWorld>(), nullptr);
 }
 
+// A layer with few members is answered from a per-layer list instead of the
+// tree; every change of what the world holds must reach that list.
+TEST_F(Queries, AFewCollidersAmongManyAreFoundThroughEveryChange) {
+    constexpr int kCrowd = 3, kPlayer = 4;
+    for (int i = 0; i < 40; ++i)
+        Sphere("alien" + std::to_string(i), Vec3(0.3f * static_cast<float>(i % 8), 0.3f * (i / 8), 0.f), 0.2f,
+               kCrowd);
+    SphereCollider* player = Sphere("player", Vec3(1.f, 1.f, 0.f), 0.3f, kPlayer);
+    GameObject* go = player->gameObject();
+    FixedSteps(1);
+    const int mask = 1 << kPlayer;
+    auto foundAt = [&](const Vec3& c) {
+        const int n = Overlap(c, 0.5f, mask);
+        return n == 1 && buffer[0] == player ? 1 : n == 0 ? 0 : -1;
+    };
+    EXPECT_EQ(foundAt(Vec3(1.f, 1.f, 0.f)), 1);
+    EXPECT_EQ(foundAt(Vec3(3.f, 1.f, 0.f)), 0);
+
+    player->SetEnabled(false);
+    EXPECT_EQ(foundAt(Vec3(1.f, 1.f, 0.f)), 0);
+    player->SetEnabled(true);
+    EXPECT_EQ(foundAt(Vec3(1.f, 1.f, 0.f)), 1);
+
+    // Moved by code: found where it is after the step, not where it was.
+    go->transform()->SetPosition(Vec3(3.f, 1.f, 0.f));
+    FixedSteps(1);
+    EXPECT_EQ(foundAt(Vec3(1.f, 1.f, 0.f)), 0);
+    EXPECT_EQ(foundAt(Vec3(3.f, 1.f, 0.f)), 1);
+
+    // Part of a body now, then a trigger that queries may ignore.
+    go->AddComponent<Rigidbody>()->SetUseGravity(false);
+    FixedSteps(1);
+    EXPECT_EQ(foundAt(Vec3(3.f, 1.f, 0.f)), 1);
+    player->SetIsTrigger(true);
+    EXPECT_EQ(foundAt(Vec3(3.f, 1.f, 0.f)), 1);
+    EXPECT_EQ(Overlap(Vec3(3.f, 1.f, 0.f), 0.5f, mask, QueryTriggers::Ignore), 0);
+    player->SetIsTrigger(false);
+
+    // Joining the crowd's layer: gone from its own, found with the crowd.
+    go->SetLayer(kCrowd);
+    FixedSteps(1);
+    EXPECT_EQ(foundAt(Vec3(3.f, 1.f, 0.f)), 0);
+    EXPECT_EQ(Overlap(Vec3(3.f, 1.f, 0.f), 0.5f, 1 << kCrowd), 1);
+    go->SetLayer(kPlayer);
+    FixedSteps(1);
+    EXPECT_EQ(foundAt(Vec3(3.f, 1.f, 0.f)), 1);
+
+    // More hits than room: the first found, as ever.
+    Sphere("second", Vec3(3.2f, 1.f, 0.f), 0.3f, kPlayer);
+    std::array<Collider*, 1> one{};
+    EXPECT_EQ(Physics::OverlapSphere(Vec3(3.f, 1.f, 0.f), 0.5f, one, mask), 1);
+    EXPECT_EQ(Overlap(Vec3(3.f, 1.f, 0.f), 0.5f, mask), 2);
+
+    Destroy(go);
+    FixedSteps(1);
+    EXPECT_EQ(Overlap(Vec3(3.f, 1.f, 0.f), 0.5f, mask), 1);
+}
+
 }  // namespace
 }  // namespace engine::test
