@@ -480,9 +480,7 @@ BENCHMARK(BM_CrowdFramesPeerDefault)
 
 // Our crowd updates alone at each avoidance quality (0 None .. 4 High): an
 // iteration is 0.1 s of game time (5 fixed steps). us_per_agent is per update.
-void BM_CrowdUpdatesOurs(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    OursWorld w(n, static_cast<NavAvoidance>(state.range(1)));
+void TimeCrowdUpdates(benchmark::State& state, OursWorld& w, int n) {
     for (int i = 0; i < 120; ++i) w.Frame();
     for (auto _ : state) {
         state.PauseTiming();
@@ -491,6 +489,12 @@ void BM_CrowdUpdatesOurs(benchmark::State& state) {
         for (int f = 0; f < 5; ++f) w.nav->OnFixedStep(0.02f);
     }
     state.counters["us_per_agent"] = PerAgent(state, n * 5.0);
+}
+
+void BM_CrowdUpdatesOurs(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    OursWorld w(n, static_cast<NavAvoidance>(state.range(1)));
+    TimeCrowdUpdates(state, w, n);
 }
 BENCHMARK(BM_CrowdUpdatesOurs)
     ->ArgsProduct({{50, 300}, {0, 1, 2, 3, 4}})
@@ -504,14 +508,7 @@ BENCHMARK(BM_CrowdUpdatesOurs)
 void BM_CrowdUpdatesOursLowPriority(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     OursWorld w(n, NavAgent().avoidance, NavPriority::Low);
-    for (int i = 0; i < 120; ++i) w.Frame();
-    for (auto _ : state) {
-        state.PauseTiming();
-        w.Patrol();
-        state.ResumeTiming();
-        for (int f = 0; f < 5; ++f) w.nav->OnFixedStep(0.02f);
-    }
-    state.counters["us_per_agent"] = PerAgent(state, n * 5.0);
+    TimeCrowdUpdates(state, w, n);
 }
 BENCHMARK(BM_CrowdUpdatesOursLowPriority)
     ->Arg(50)
