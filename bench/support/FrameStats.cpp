@@ -69,7 +69,10 @@ const char* ShareName(Share s) {
 FrameStats::FrameStats(engine::Runtime& runtime) : runtime_(runtime) {
     // OM_ALLOC_TRACE=N prints the call stacks of the first N allocations of recorded frames.
     if (const char* t = std::getenv("OM_ALLOC_TRACE")) traceLeft_ = std::atoi(t);
+    // OM_SLOW_FRAMES=N prints what the N slowest recorded frames spent their time on.
+    if (const char* t = std::getenv("OM_SLOW_FRAMES")) slowFramesShown_ = std::atoi(t);
     frameUs_.reserve(1 << 14);
+    frameShares_.reserve(1 << 14);
     runtime_.SetProfiler(&profiler_);
 }
 
@@ -88,11 +91,14 @@ void FrameStats::Step(float dt) {
         traceLeft_ -= static_cast<int>(std::min<std::uint64_t>(AllocationCount() - before, 1u << 20));
     allocations_ += AllocationCount() - before;
     frameUs_.push_back(static_cast<double>(profiler_.frameNs) / 1000.0);
-    shares_[static_cast<int>(Share::Scripts)] +=
-        static_cast<double>(profiler_.componentNs + profiler_.destroyNs) / 1000.0;
+    auto& frame = frameShares_.emplace_back();
+    frame.fill(0.f);
+    frame[static_cast<int>(Share::Scripts)] =
+        static_cast<float>(profiler_.componentNs + profiler_.destroyNs) / 1000.f;
     for (size_t i = 0; i < profiler_.systems.size() && i < profiler_.systemNs.size(); ++i)
-        shares_[static_cast<int>(FamilyOf(profiler_.systems[i]))] +=
-            static_cast<double>(profiler_.systemNs[i]) / 1000.0;
+        frame[static_cast<int>(FamilyOf(profiler_.systems[i]))] +=
+            static_cast<float>(profiler_.systemNs[i]) / 1000.f;
+    for (int i = 0; i < static_cast<int>(Share::Count); ++i) shares_[i] += frame[static_cast<size_t>(i)];
 }
 
 void FrameStats::AddToLastFrame(double us) {
@@ -135,6 +141,21 @@ void FrameStats::PrintShares(const std::string& title) const {
     }
     std::printf("  %-44s %8.1f us/frame  %5.1f %%\n", "frame bookkeeping and timers", (total - accounted) / n,
                 total > 0.0 ? 100.0 * (total - accounted) / total : 0.0);
+    if (slowFramesShown_ <= 0) return;
+    std::vector<size_t> order(frameUs_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const size_t shown = std::min(order.size(), static_cast<size_t>(slowFramesShown_));
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(shown), order.end(),
+                      [&](size_t a, size_t b) { return frameUs_[a] > frameUs_[b]; });
+    for (size_t k = 0; k < shown; ++k) {
+        const size_t f = order[k];
+        std::printf("  slow frame %zu: %.0f us =", f, frameUs_[f]);
+        for (int i = 0; i < static_cast<int>(Share::Count); ++i)
+            if (frameShares_[f][static_cast<size_t>(i)] >= 50.f)
+                std::printf(" %s %.0f", ShareName(static_cast<Share>(i)),
+                            frameShares_[f][static_cast<size_t>(i)]);
+        std::printf("\n");
+    }
 }
 
 }  // namespace bench

@@ -2,6 +2,7 @@
 // Per-frame timing of a runtime: each stepped frame's time, the share of
 // every system family, and the heap allocations of the window, printed as
 // the game benchmark's table.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ private:
     engine::Runtime& runtime_;
     engine::FrameProfiler profiler_;
     std::vector<double> frameUs_;
+    // Each recorded frame's families, for the slowest frames' breakdown.
+    std::vector<std::array<float, static_cast<int>(Share::Count)>> frameShares_;
+    int slowFramesShown_ = 0;
     std::uint64_t allocations_ = 0;
     double shares_[static_cast<int>(Share::Count)] = {};
     bool recording_ = true;

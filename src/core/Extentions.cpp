@@ -156,7 +156,13 @@ void Extentions::SmoothLookAt(const engine::Vec3& targetPosition, engine::Transf
     if (glm::dot(toTarget, toTarget) < 1e-12f) return;  // no direction to look along
     const engine::Quat target = engine::math::LookRotation(toTarget);
     const float t = engine::math::Clamp01(engine::Time::deltaTime() * smoothSpeed);
-    observer->SetRotation(engine::math::Slerp(observer->rotation(), target, t));
+    const engine::Quat current = observer->rotation();
+    const engine::Quat next = engine::math::Slerp(current, target, t);
+    // A turn of under a fifth of a degree is not seen, and setting it would
+    // mark the observer's whole model for recomputing: an alien facing its
+    // prey stands still.
+    if (std::abs(glm::dot(current, next)) > 1.f - 1e-6f) return;
+    observer->SetRotation(next);
 }
 
 float Extentions::GetAnimationClipLength(engine::Animator* animator, std::string_view clipName) {

@@ -15,8 +15,8 @@
 #include "levels/SurvivorLevelScene.h"
 #include "levels/characters/AlienLooks.h"
 #include "levels/characters/AlienModel.h"
-#include "levels/characters/ShotModel.h"
 #include "levels/characters/CharacterBuilder.h"
+#include "levels/characters/ShotModel.h"
 #include "platform/fx/HighlightEffect.h"
 #include "platform/fx/TrailRenderer.h"
 #include "platform/log/Log.h"
@@ -206,7 +206,7 @@ GameObject* SurvivorLevelEnemies::BuildAlien(EnemyType type, const SurvivorEnemy
     e->shakeStrength = layout.hitShakeStrength;
     e->shakeVibratio = layout.hitShakeVibrato;
     e->shakeRandomness = layout.hitShakeRandomness;
-    e->deadMaterial = CharacterBuilder::Paint(Color(0.16f, 0.14f, 0.2f, 1.f));
+    e->deadMaterial = AlienModel::DeadMaterial();
     if (withCanvas) AddCanvas(*e, root);
     ShareRenderGroup(root);
 
@@ -285,8 +285,10 @@ GameObject* SurvivorLevelEnemies::BuildBullet() {
     engine::BuildScope scope;
     GameObject* root = GameObject::Create("Bullet");
     GameObject* core = GameObject::Create("Core", root->transform());
-    auto* r = core->AddComponent<engine::MeshRenderer>(engine::Primitives::Capsule(0.09f, 0.5f, 8, 2),
-                                                       Unlit(Color(1.f, 0.95f, 0.55f, 1.f)));
+    // Every bullet of the pool draws the same mesh and material: one upload, drawn together.
+    static const std::shared_ptr<engine::Material> kBulletLook = Unlit(Color(1.f, 0.95f, 0.55f, 1.f));
+    auto* r =
+        core->AddComponent<engine::MeshRenderer>(CharacterBuilder::Capsule(0.09f, 0.5f, 8), kBulletLook);
     r->castShadows = false;
     core->transform()->SetLocalRotation(engine::math::Euler(90.f, 0.f, 0.f));
     GameObject* trail = GameObject::Create("Trail", root->transform());

@@ -17,6 +17,7 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
@@ -101,6 +102,13 @@ void EnemyStateMachine::Start() {
         if (engine::GameObject* p = rt->Scenes().FindWithTag(TAGS::PLAYER)) {
             Player.Reset(p->transform());
             PlayerDamageable = p->GetComponent<IDamageable>();
+            std::vector<engine::Collider*> bodies;
+            p->GetComponentsInChildren(bodies, true);
+            int kept = 0;
+            for (engine::Collider* c : bodies)
+                if (kept < kPlayerBodies &&
+                    engine::LayerMask::Contains(PlayerLayer, c->gameObject()->layer()))
+                    playerBodies_[kept++].Reset(c);
         }
     }
     if (!Player)
@@ -136,6 +144,13 @@ void EnemyStateMachine::OnDisable() {
 
 void EnemyStateMachine::Update() {
     UpdateAnimationCulling();
+    // A patrol away from the player and out of view steers the cheap way.
+    if (Agent) {
+        const bool seen = renderers_.empty() || !renderers_[0] || !renderers_[0]->group() ||
+                          renderers_[0]->group()->drawn();
+        const bool idle = StateManager.currentState == EnemyPatrolState && !IsPlayerInRange && !seen;
+        Agent->priority = idle ? engine::NavPriority::Low : engine::NavPriority::Full;
+    }
     if (!IsStartGame || IsDied || fightingBoss_) return;
     StateManager.Tick();
     CheckPlayerInZone();
@@ -244,14 +259,14 @@ void EnemyStateMachine::LookAt(const Vec3& point, float speed) {
 }
 
 void EnemyStateMachine::CheckPlayerInZone() {
-    const engine::Transform* p = Player.Get();
-    if (!p) {
-        IsPlayerInRange = false;
-        return;
-    }
-    engine::Collider* first[1] = {nullptr};
-    const int n = engine::Physics::OverlapSphere(transform()->position(), DetectRadius, first, PlayerLayer);
-    IsPlayerInRange = n > 0 && first[0] && first[0]->transform()->root() == p;
+    IsPlayerInRange = false;
+    if (!Player) return;
+    const Vec3 at = transform()->position();
+    for (const engine::Ref<engine::Collider>& body : playerBodies_)
+        if (const engine::Collider* c = body.Get(); c && c->OverlapsSphere(at, DetectRadius, PlayerLayer)) {
+            IsPlayerInRange = true;
+            return;
+        }
 }
 
 // ---- warning

@@ -167,6 +167,10 @@ private:
     // The model's own renderers: they live and are pooled with the alien.
     std::vector<engine::MeshRenderer*> renderers_;
     std::vector<std::shared_ptr<engine::Material>> materials_;
+    // The player's own colliders on PlayerLayer: the range check tests them
+    // directly instead of searching the whole world for the player.
+    static constexpr int kPlayerBodies = 2;
+    engine::Ref<engine::Collider> playerBodies_[kPlayerBodies];
     bool fightingBoss_ = false;
     bool warning_ = false;
     bool dying_ = false;  // between Die and the hand-back to the spawner

@@ -8,6 +8,7 @@
 #include "levels/characters/CharacterBuilder.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
 
@@ -32,6 +33,10 @@ const Color kSkins[] = {
 };
 const Color kDark{0.1f, 0.08f, 0.16f, 1.f};
 const Color kWhite{0.98f, 0.98f, 1.f, 1.f};
+
+void NoShadow(GameObject* part) {
+    part->GetComponent<MeshRenderer>()->castShadows = false;
+}
 
 Color Lighter(const Color& c, float t) {
     return Color(glm::mix(Vec3(c), Vec3(1.f), t), 1.f);
@@ -90,6 +95,10 @@ AlienModel::Kind AlienModel::KindOfNumber(int n) {
     return kKinds[n - 1];
 }
 
+std::shared_ptr<Material> AlienModel::DeadMaterial() {
+    return B::Paint(Color(0.16f, 0.14f, 0.2f, 1.f));
+}
+
 AlienModel AlienModel::BuildNumber(int n) {
     return Build(KindOfNumber(n), n - 1);
 }
@@ -131,8 +140,9 @@ AlienModel AlienModel::Build(Kind kind, int look) {
         B::Part("Eye", a.body, B::Ball(r, 2), B::Paint(kWhite, 0.6f), at, Vec3(0.f), {1.f, 1.1f, 0.6f});
         B::Part("Pupil", a.body, B::Ball(r * 0.52f, 1), B::Paint(kDark, 0.8f),
                 at + Vec3(0, -0.1f * r, 0.5f * r), Vec3(0.f), {1.f, 1.15f, 0.5f});
-        B::Part("Glint", a.body, B::Ball(r * 0.18f), B::Glow(Color(1.f), 1.f),
-                at + Vec3(0.2f * r, 0.2f * r, 0.72f * r));
+        // The glint is lost inside the pupil's shadow: it need cast none.
+        NoShadow(B::Part("Glint", a.body, B::Ball(r * 0.18f), B::Glow(Color(1.f), 1.f),
+                         at + Vec3(0.2f * r, 0.2f * r, 0.72f * r)));
         if (hostile)
             B::Part("Brow", a.body, B::RoundBox({r * 1.4f, 0.03f, 0.04f}, 0.012f), B::Paint(deep),
                     at + Vec3(0, r * 1.05f, 0.25f * r), {0, 0, at.x < 0 ? -14.f : (at.x > 0 ? 14.f : 0.f)});
@@ -235,6 +245,8 @@ AlienModel AlienModel::Build(Kind kind, int look) {
         B::Part("Sucker", tip, B::Ball(0.035f), B::Paint(belly), {0, -0.12f, 0});
     }
 
+    // Hundreds of aliens fill the screen: a few meshes per bone instead of dozens of parts.
+    B::MergeRigidParts(a.model);
     a.animator = a.model->AddComponent<Animator>(AnimatorController::Load(ControllerOf(kind)));
     return a;
 }

@@ -8,8 +8,12 @@
 //     │                         "Alien_Passive"); event receivers (a ranged alien's "Fire")
 //     └ Body > AntennaL|R, ArmL|R > HandL|R, TentacleL|M|R > Tentacle?Tip
 //       HandR > Weapon > WeaponHead (hand weapon) or HandR > ProjectilePos (ranged)
+// Each bone draws its parts as a few baked meshes (CharacterBuilder::MergeRigidParts).
+#include <memory>
+
 namespace engine {
 class GameObject;
+class Material;
 class Transform;
 class Animator;
 }  // namespace engine
@@ -29,4 +33,6 @@ struct AlienModel {
     // Alien_<n>_<Kind> for n in 1..15, each with its own look.
     static AlienModel BuildNumber(int n);
     static Kind KindOfNumber(int n);
+    // What a dying alien turns to: a dark silhouette whatever its colours.
+    static std::shared_ptr<engine::Material> DeadMaterial();
 };

@@ -144,6 +144,7 @@ BossModel BossModel::Build(Look look) {
                     {0.12f * static_cast<float>(t), -0.02f, 0.36f}, {90, 0, 0});
     }
 
+    B::MergeRigidParts(b.model);
     b.animator = b.model->AddComponent<Animator>(AnimatorController::Load("Boss"));
     return b;
 }

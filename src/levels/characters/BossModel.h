@@ -7,6 +7,7 @@
 //     │                         "ThrowSecondProjectiles" from the "Attack" clip)
 //     └ Body > Jaw, ArmL|R > ForearmL|R > HandL|R > FirstProjectilePose_0..2 (left fist),
 //       SecondProjectilePose_0..2 (right fist), Body > LegL|R > ShinL|R > FootL|R
+// Each bone draws its parts as a few baked meshes (CharacterBuilder::MergeRigidParts).
 #include <array>
 
 namespace engine {

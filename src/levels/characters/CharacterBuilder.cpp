@@ -2,11 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Runtime.h"
 
 using namespace engine;
 
@@ -109,4 +113,168 @@ GameObject* CharacterBuilder::Point(const char* name, Transform* parent, const V
     go->transform()->SetLocalPosition(localPosition);
     go->transform()->SetLocalRotation(localRotation);
     return go;
+}
+
+// ---- baking rigid parts
+
+namespace {
+
+// A part can be baked when nothing but its renderer hangs on it: no children,
+// no other component, nothing special about how it draws.
+MeshRenderer* RigidPart(GameObject* go) {
+    if (!go->activeSelf() || go->transform()->childCount() != 0 || go->components().size() != 2)
+        return nullptr;
+    auto* r = dynamic_cast<MeshRenderer*>(go->components()[1].get());
+    if (!r || !r->enabled() || !r->mesh || r->mesh->dynamic || r->group() || r->highlightGlow != 0.f)
+        return nullptr;
+    const Material* m = r->sharedMaterial().get();
+    if (!m || m->blend != BlendMode::Opaque) return nullptr;
+    return r;
+}
+
+// Everything of a part's look except its colour, which moves into the vertices.
+struct LookKey {
+    Color emission, glowColor;
+    float glow, smoothness, rim, alpha;
+    bool unlit, doubleSided, castShadows, receiveShadows;
+    int layer;
+    // Colours are carried relative to one part's: a channel that is zero in
+    // one and not in another cannot be.
+    int zeroChannels;
+
+    explicit LookKey(const MeshRenderer& r) {
+        const Material& m = *r.sharedMaterial();
+        emission = m.emission;
+        glowColor = m.glowColor;
+        glow = m.glow;
+        smoothness = m.smoothness;
+        rim = m.rim;
+        alpha = m.color.a;
+        unlit = m.unlit;
+        doubleSided = m.doubleSided;
+        castShadows = r.castShadows;
+        receiveShadows = r.receiveShadows;
+        layer = r.gameObject()->layer();
+        zeroChannels = (m.color.r == 0.f ? 1 : 0) | (m.color.g == 0.f ? 2 : 0) | (m.color.b == 0.f ? 4 : 0);
+    }
+    bool operator==(const LookKey&) const = default;
+};
+
+struct PartGroup {
+    LookKey look;
+    std::vector<MeshRenderer*> parts;
+
+    // The baked mesh is drawn with its largest part's own material, and the
+    // other parts' colours go into the vertices relative to it: the mesh looks
+    // as the parts did, and a material swapped onto it (a dying alien's dark
+    // look) covers the largest part exactly as it covered it before.
+    const MeshRenderer& Largest() const {
+        auto size = [](const MeshRenderer* r) {
+            const Vec3 e = r->mesh->bounds().extents * glm::abs(r->transform()->localScale());
+            return e.x * e.y * e.z;
+        };
+        return **std::max_element(
+            parts.begin(), parts.end(),
+            [&](const MeshRenderer* a, const MeshRenderer* b) { return size(a) < size(b); });
+    }
+};
+
+// What a baked mesh is made of, byte for byte: each part's mesh, pose and
+// colour. Aliens built alike share one mesh; anything built differently
+// (another look, edited proportions) gets its own.
+std::string ContentKey(const PartGroup& g) {
+    std::string key;
+    auto put = [&](const auto& v) { key.append(reinterpret_cast<const char*>(&v), sizeof(v)); };
+    for (const MeshRenderer* r : g.parts) {
+        const Transform* t = r->transform();
+        put(r->mesh->id());
+        put(r->mesh->version());
+        put(t->localPosition());
+        put(t->localRotation());
+        put(t->localScale());
+        put(r->sharedMaterial()->color);
+    }
+    return key;
+}
+
+float Ratio(float c, float base) {
+    return base > 0.f ? c / base : c;
+}
+// A part's colour as the vertices carry it under the base material's colour.
+Color Relative(const Color& c, const Color& base) {
+    return Color(Ratio(c.r, base.r), Ratio(c.g, base.g), Ratio(c.b, base.b), 1.f);
+}
+
+std::shared_ptr<Mesh> Bake(const PartGroup& g, const std::string& name) {
+    const Color base = g.Largest().sharedMaterial()->color;
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = name;
+    size_t n = 0;
+    for (const MeshRenderer* r : g.parts) n += r->mesh->vertices.size();
+    mesh->vertices.reserve(n);
+    for (const MeshRenderer* r : g.parts) {
+        const Transform* t = r->transform();
+        const size_t first = mesh->vertices.size();
+        mesh->Append(*r->mesh, math::TRS(t->localPosition(), t->localRotation(), t->localScale()));
+        const Color tint = Relative(r->sharedMaterial()->color, base);
+        for (size_t i = first; i < mesh->vertices.size(); ++i) {
+            Color& c = mesh->vertices[i].color;
+            c = Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a);
+        }
+    }
+    mesh->MarkChanged();
+    return mesh;
+}
+
+}  // namespace
+
+int CharacterBuilder::MergeRigidParts(GameObject* modelRoot) {
+    Runtime* rt = Runtime::Current();
+    if (!modelRoot || !rt) return 0;
+    static std::unordered_map<std::string, std::shared_ptr<Mesh>> cache;
+
+    // Collect first: the tree changes as the parts go.
+    struct BoneParts {
+        GameObject* bone;
+        std::vector<PartGroup> groups;
+    };
+    std::vector<BoneParts> bones;
+    std::vector<Transform*> stack{modelRoot->transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        BoneParts bp{t->gameObject(), {}};
+        for (Transform* c : t->children()) {
+            if (MeshRenderer* r = RigidPart(c->gameObject())) {
+                const LookKey look(*r);
+                auto it = std::find_if(bp.groups.begin(), bp.groups.end(),
+                                       [&](const PartGroup& g) { return g.look == look; });
+                if (it == bp.groups.end()) it = bp.groups.insert(bp.groups.end(), PartGroup{look, {}});
+                it->parts.push_back(r);
+            } else {
+                stack.push_back(c);
+            }
+        }
+        if (!bp.groups.empty()) bones.push_back(std::move(bp));
+    }
+
+    int made = 0;
+    for (BoneParts& bp : bones) {
+        for (const PartGroup& g : bp.groups) {
+            std::shared_ptr<Mesh>& mesh = cache[ContentKey(g)];
+            if (!mesh) mesh = Bake(g, bp.bone->name() + " baked");
+            // The bone carries its first mesh itself; the others hang on it at no offset.
+            GameObject* holder = bp.bone;
+            if (holder->GetComponent<MeshRenderer>() || holder->layer() != g.look.layer) {
+                holder = GameObject::Create(bp.bone->name() + "Mesh", bp.bone->transform());
+                holder->SetLayer(g.look.layer);
+            }
+            auto* r = holder->AddComponent<MeshRenderer>(mesh, g.Largest().sharedMaterial());
+            r->castShadows = g.look.castShadows;
+            r->receiveShadows = g.look.receiveShadows;
+            ++made;
+            for (MeshRenderer* part : g.parts) rt->DestroyNow(*part->gameObject());
+        }
+    }
+    return made;
 }

@@ -45,4 +45,15 @@ public:
     static engine::GameObject* Point(const char* name, engine::Transform* parent,
                                      const engine::Vec3& localPosition,
                                      const engine::Quat& localRotation = engine::Quat(1.f, 0.f, 0.f, 0.f));
+
+    // Bakes, under every bone below `modelRoot`, the rigid parts (objects with
+    // a MeshRenderer and nothing else: no children, no other component) into
+    // one mesh per look. Parts that differ only in colour share a mesh drawn
+    // with the largest one's material, the others' colours carried in the
+    // vertices; parts that differ in anything else of their material or in
+    // shadows keep meshes of their own. The bone carries its first mesh, the
+    // others hang on it at no offset; named points and anything else stay as
+    // built. Call it before anything holds on to the parts. Models built alike
+    // share their baked meshes. Returns how many renderers it made.
+    static int MergeRigidParts(engine::GameObject* modelRoot);
 };

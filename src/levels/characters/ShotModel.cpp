@@ -57,6 +57,21 @@ std::shared_ptr<engine::Mesh> SpikesMesh(float coreRadius, const HostileShotLook
     return mesh;
 }
 
+// One sphere per size for every shot: they share an upload and draw instanced.
+std::shared_ptr<engine::Mesh> SphereMesh(float radius, bool flat) {
+    struct Entry {
+        float radius;
+        bool flat;
+        std::shared_ptr<engine::Mesh> mesh;
+    };
+    static std::vector<Entry> cache;
+    for (const Entry& e : cache)
+        if (e.radius == radius && e.flat == flat) return e.mesh;
+    auto mesh = engine::Primitives::Icosphere({.subdivisions = 1, .radius = radius, .flat = flat});
+    cache.push_back({radius, flat, mesh});
+    return mesh;
+}
+
 }  // namespace
 
 GameObject* ShotModel::Build(engine::Transform* parent, const Color& color, float coreRadius,
@@ -66,9 +81,7 @@ GameObject* ShotModel::Build(engine::Transform* parent, const Color& color, floa
     s->degreesPerSecond = look.spinDegreesPerSecond;
     auto coreMat = Unlit(color);
     GameObject* core = GameObject::Create("Core", spin->transform());
-    core->AddComponent<engine::MeshRenderer>(
-            engine::Primitives::Icosphere({.subdivisions = 1, .radius = coreRadius}), coreMat)
-        ->castShadows = false;
+    core->AddComponent<engine::MeshRenderer>(SphereMesh(coreRadius, true), coreMat)->castShadows = false;
     // All spikes are one shared mesh: a shot is two draws however many spikes it has.
     GameObject* spikes = GameObject::Create("Spikes", spin->transform());
     spikes
@@ -77,8 +90,7 @@ GameObject* ShotModel::Build(engine::Transform* parent, const Color& color, floa
         ->castShadows = false;
     GameObject* halo = GameObject::Create("Halo", parent);
     auto* hr = halo->AddComponent<engine::MeshRenderer>(
-        engine::Primitives::Icosphere({.subdivisions = 1, .radius = haloRadius, .flat = false}),
-        Unlit(Color(Vec3(color), 0.2f), engine::BlendMode::Additive));
+        SphereMesh(haloRadius, false), Unlit(Color(Vec3(color), 0.2f), engine::BlendMode::Additive));
     hr->castShadows = false;
     return spin;
 }

@@ -146,11 +146,14 @@ SurvivorLevelHud SurvivorLevelHud::Build(engine::Canvas* canvas, const SurvivorL
     // --- loot and damage numbers fly over everything else
     RectTransform* fx = UiFactory::CreateRect("LootLayer", root);
     fx->Stretch();
+    // Every pooled icon may be flying at once.
+    fx->transform()->ReserveChildren(data.starIconPoolSize + data.awardIconPoolSize + 4);
     auto* loot = fx->gameObject()->AddComponent<CollectibleController>();
     loot->meteorIcon.Reset(RectTransform::Of(starIcon->gameObject()));
     loot->awardIcon.Reset(RectTransform::Of(awardIcon->gameObject()));
     RectTransform* hits = UiFactory::CreateRect("HitTextLayer", root);
     hits->Stretch();
+    hits->transform()->ReserveChildren(data.hitTextPoolSize + 4);
     hits->gameObject()->AddComponent<HitTextController>();
     return hud;
 }

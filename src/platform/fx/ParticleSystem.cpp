@@ -54,12 +54,14 @@ ParticleSystem::ParticleSystem() {
     particles_.reserve(32);
     batch_.vertices.reserve(particles_.capacity() * 4);
     batch_.indices.reserve(particles_.capacity() * 6);
+    burstFired_.reserve(4);
 }
 
 void ParticleSystem::Awake() {
     std::uint32_t s = seed ? seed : Runtime::Current()->GetOrAddSystem<FxSystem>().NextSeed();
     rng_ = s * 2654435761u + 0x9e3779b9u;
     if (rng_ == 0) rng_ = 1;
+    burstFired_.reserve(bursts.size());  // the bursts are set by now; the first play counts them
 }
 
 void ParticleSystem::OnEnable() {

@@ -38,6 +38,13 @@ class NavSystem;
 // per-update cost (bench/nav_bench prints the figures for every level).
 enum class NavAvoidance { None, Low, Medium, Good, High };
 
+// How much each crowd step spends on an agent. Full steers as `avoidance`
+// says. Low is for agents nobody is near or watching (far off, out of view):
+// no velocity sampling and neighbours looked for over a shorter reach, while
+// separation and collisions still keep it apart from the others. A change
+// takes effect at the next step, either way.
+enum class NavPriority { Low, Full };
+
 class NavAgent : public Component {
 public:
     // Handles into the own subtree belong to the next life too.
@@ -55,6 +62,7 @@ public:
     float height = 2.f;
     bool updateRotation = true;  // turn the object to face where it walks
     NavAvoidance avoidance = NavAvoidance::Low;
+    NavPriority priority = NavPriority::Full;
     int areaMask = NavMesh::kAllAreas;
     // How far from the mesh a destination may be (in the plane; the distance
     // off the plane does not count, a destination keeps the walker's own). A

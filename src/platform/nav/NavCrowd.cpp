@@ -22,6 +22,9 @@ constexpr int kMaxCapacity = 4096;
 // second ahead at patrol speed. The library's usual 12 costs more and moved
 // patrols no better.
 constexpr float kCollisionRangeScale = 8.f;
+// Low priority: only what separation and collisions need (neighbours a
+// diameter or so away).
+constexpr float kLowCollisionRangeScale = 4.f;
 constexpr float kPathOptimizationScale = 30.f;
 constexpr float kSeparationWeight = 2.f;
 // A new destination this close to the current one slides the path's end
@@ -158,7 +161,8 @@ void NavCrowd::BuildParams(NavAgent& a, dtCrowdAgentParams& p) {
         a.index_ >= 0 && crowd_->getAgent(a.index_)->targetState == DT_CROWDAGENT_TARGET_VALID &&
         Remaining(a) <= a.stoppingDistance)
         p.maxSpeed = 0.f;
-    p.collisionQueryRange = radius * kCollisionRangeScale;
+    const bool low = a.priority == NavPriority::Low;
+    p.collisionQueryRange = radius * (low ? kLowCollisionRangeScale : kCollisionRangeScale);
     p.pathOptimizationRange = radius * kPathOptimizationScale;
     p.separationWeight = kSeparationWeight;
     p.updateFlags =
@@ -167,7 +171,7 @@ void NavCrowd::BuildParams(NavAgent& a, dtCrowdAgentParams& p) {
     // Avoidance keeps a radius from walls although the mesh is already shrunk by
     // it, so a destination at an edge could never be reached: the final approach
     // goes without it (collisions still keep agents apart).
-    if (a.avoidance != NavAvoidance::None && !(a.index_ >= 0 && NearEnd(a, radius * 2.f))) {
+    if (!low && a.avoidance != NavAvoidance::None && !(a.index_ >= 0 && NearEnd(a, radius * 2.f))) {
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(a.avoidance) - 1);
     }

@@ -1,5 +1,6 @@
 #include "platform/physics/Collider.h"
 
+#include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Proxies.h"
 #include "platform/scene/Runtime.h"
@@ -53,6 +54,12 @@ WorldShape Collider::worldShape() const {
 
 Vec3 Collider::ClosestPoint(const Vec3& p) const {
     return shape_math::ClosestPoint(worldShape(), p);
+}
+
+bool Collider::OverlapsSphere(const Vec3& center, float radius, int layerMask) const {
+    const detail::ColliderProxy& p = *proxy_;
+    return p.InWorld() && LayerMask::Contains(layerMask, p.layer) &&
+           shape_math::OverlapsSphere(p.placed, center, radius);
 }
 
 void Collider::OnEnable() {

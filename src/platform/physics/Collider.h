@@ -46,6 +46,10 @@ public:
     WorldShape worldShape() const;
     // The point of the collider nearest to p (p itself when it is inside).
     Vec3 ClosestPoint(const Vec3& p) const;
+    // The test a sphere query makes of this one collider (in the world, on a
+    // layer of the mask, as placed by the last sync): watching one known body
+    // costs a shape test instead of a search of the world.
+    bool OverlapsSphere(const Vec3& center, float radius, int layerMask) const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -158,13 +158,34 @@ void PrewarmBroadphase(btDbvtBroadphase& broadphase, btDispatcher& dispatcher) {
     }
     for (btBroadphaseProxy* p : made) broadphase.destroyProxy(p, &dispatcher);
 }
+
+// And the dispatcher's list of contact manifolds, which grows by doubling as
+// more pairs touch at once than ever before.
+void PrewarmManifolds(btDispatcher& dispatcher) {
+    constexpr int kManifolds = 512;
+    btSphereShape shape(1.f);  // the dispatcher reads the pair's breaking threshold from it
+    btCollisionObject a, b;
+    a.setCollisionShape(&shape);
+    b.setCollisionShape(&shape);
+    std::vector<btPersistentManifold*> made;
+    made.reserve(kManifolds);
+    for (int i = 0; i < kManifolds; ++i) made.push_back(dispatcher.getNewManifold(&a, &b));
+    for (btPersistentManifold* m : made) dispatcher.releaseManifold(m);
+}
 }  // namespace
+
+constexpr float kLeafLead = 0.5f;
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : self(owner) {
     world.setGravity(btVector3(0.f, 0.f, 0.f));  // each body gets its own, see ApplyGravity
     world.setForceUpdateAllAabbs(false);         // statics are updated when they move
+    // A moving box's tree leaf reaches this share of its half size ahead along
+    // its motion, so a walker re-enters the tree (and looks for new pairs) every
+    // few steps rather than at every step.
+    broadphase.setVelocityPrediction(kLeafLead);
     PresizePairCache(*broadphase.getOverlappingPairCache(), dispatcher);
     PrewarmBroadphase(broadphase, dispatcher);
+    PrewarmManifolds(dispatcher);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     dispatcher.setNearCallback(&NearCallback);
     gCompoundChildShapePairCallback = &ChildShapesAllowed;

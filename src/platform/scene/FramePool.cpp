@@ -39,11 +39,13 @@ std::size_t ClassSize(std::size_t c) {
 
 // Blocks are carved from cache-line aligned slabs, so frames sit densely
 // and a frame's first line holds its resume state.
-constexpr std::size_t kSlabBytes = 16384;
+constexpr std::size_t kSlabBytes = 65536;  // a crowd of 300 runs a routine or two each
+constexpr std::size_t kMaxSlabBytes = 1 << 20;
 constexpr std::size_t kLine = 64;
 
 struct Pool {
     std::array<FreeBlock*, kClasses> heads{};
+    std::array<std::size_t, kClasses> held{};  // blocks carved per class so far
     std::vector<void*> slabs;
     std::size_t cached = 0;
     ~Pool() {
@@ -51,7 +53,11 @@ struct Pool {
     }
     FreeBlock* Refill(std::size_t c) {
         const std::size_t size = ClassSize(c);
-        const std::size_t count = std::max<std::size_t>(1, kSlabBytes / size);
+        // Each slab doubles what the class holds (up to a cap): a crowd whose
+        // routines reach a new most takes memory a few times, not every slab's worth.
+        const std::size_t count =
+            std::max({std::size_t{1}, kSlabBytes / size, std::min(held[c], kMaxSlabBytes / size)});
+        held[c] += count;
         auto* slab = static_cast<char*>(::operator new (size* count, std::align_val_t{kLine}));
         slabs.push_back(slab);
         for (std::size_t i = count; i-- > 1;) {

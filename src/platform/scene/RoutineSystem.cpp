@@ -93,6 +93,9 @@ std::uint32_t RoutineSystem::Acquire() {
         index = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
         generations_.push_back(0);
+        // Every slot may be free at once: the free list grows with the table,
+        // never later when routines end.
+        if (free_.capacity() < slots_.capacity()) free_.reserve(slots_.capacity());
     }
     slots_[index].used = true;
     return index;

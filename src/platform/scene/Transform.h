@@ -73,6 +73,11 @@ public:
     // worldPositionStays keeps the world pose; false keeps the local values.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(children_.size()); }
+    // Room for that many children, for a parent that pooled objects join and
+    // leave all through play (reaching a new most must not allocate then).
+    void ReserveChildren(int count) {
+        if (count > 0) children_.reserve(static_cast<size_t>(count));
+    }
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& children() const { return children_; }
     int GetSiblingIndex() const;

@@ -796,6 +796,13 @@ Vec3 TweenSystem::ShakeOffset(const Hot& h, const Cold& c, double progress) cons
     return Mix(before, after, f);
 }
 
+void TweenSystem::TakePathBuffers(Cold& c) {
+    if (c.points.capacity() > 0 || sparePaths_.empty()) return;
+    c.points.swap(sparePaths_.back().points);
+    c.lengths.swap(sparePaths_.back().lengths);
+    sparePaths_.pop_back();
+}
+
 void TweenSystem::BuildPath(std::uint32_t i) {
     Hot& h = HotAt(i);
     Cold& c = ColdAt(i);
@@ -917,6 +924,8 @@ void TweenSystem::Recycle(std::uint32_t i) {
         c.points.clear();
         c.lengths.clear();
         c.resolution = 10;
+        if (c.points.capacity() > 0 && sparePaths_.size() < sparePaths_.capacity())
+            sparePaths_.push_back({std::move(c.points), std::move(c.lengths)});
     }
     c.used = 0;
     free_.push_back(i);

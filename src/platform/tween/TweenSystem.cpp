@@ -115,6 +115,7 @@ void TweenSystem::Reserve(int count) {
     }
     pending_.reserve(n);
     recycle_.reserve(n);
+    sparePaths_.reserve(n / 8 + 8);  // paths are a few of the tweens at once
     for (auto& l : lists_) l.reserve(n);
 }
 

@@ -228,6 +228,9 @@ public:
     std::uint32_t Create(Kind kind, Object* target, float duration);
     Hot& HotAt(std::uint32_t i) { return hotChunks_[i >> kChunkShift]->items[i & (kChunkSize - 1)]; }
     Cold& ColdAt(std::uint32_t i) { return cold_[i >> kChunkShift]->items[i & (kChunkSize - 1)]; }
+    // Gives a new path the point and length buffers an ended path left, so
+    // paths reuse their memory whichever record they land on.
+    void TakePathBuffers(Cold& c);
     // The record of a handle when it is alive, else null.
     Hot* Resolve(const TweenBase& handle, std::uint32_t* index = nullptr) {
         const auto i = static_cast<std::uint32_t>(handle.id_);
@@ -405,6 +408,11 @@ private:
     bool warnedGrowth_ = false;
     void NoteGrowth(const char* what);
     std::vector<std::uint32_t> free_;
+    struct PathBuffers {
+        std::vector<Vec3> points;
+        std::vector<float> lengths;
+    };
+    std::vector<PathBuffers> sparePaths_;
     std::vector<std::uint32_t> recycle_;
     std::vector<Entry> pending_;
     std::array<std::vector<Entry>, 3> lists_;

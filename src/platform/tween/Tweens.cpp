@@ -106,10 +106,14 @@ Tween StartPath(Transform* t, Channel channel, std::span<const Vec3> points, flo
     if (s && s->Resolve(tw, &i)) {
         if (points.empty()) Log::Warn("tween: Path without points; the object stays where it is");
         Sys::Cold& c = s->ColdAt(i);
+        s->TakePathBuffers(c);
         // One spare slot for the start point put in front when it starts.
         c.points.reserve(points.size() + 1);
         c.points.assign(points.begin(), points.end());
         c.resolution = resolution;
+        // The samples are measured when it starts, maybe after a long delay:
+        // their room is taken now, with the tween.
+        c.lengths.reserve(points.size() * static_cast<std::size_t>(std::clamp(resolution, 1, 100)) + 1);
         if (type == PathType::Linear) s->ColdAt(i).options |= Sys::kLinearPath;
     }
     return tw;

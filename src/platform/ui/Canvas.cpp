@@ -34,7 +34,8 @@ float Canvas::scaleFactor() const {
 
 Vec2 Canvas::RootSize() const {
     if (!isScreenSpace()) {
-        const RectTransform* r = RectTransform::Of(gameObject());
+        const RectTransform* r = cachedRect();
+        if (!r) r = RectTransform::Of(gameObject());
         return r ? r->sizeDelta() : Vec2(100.f);
     }
     const float s = scaleFactor();
@@ -42,8 +43,21 @@ Vec2 Canvas::RootSize() const {
 }
 
 bool Canvas::isRootCanvas() const {
-    const Transform* p = transform() ? transform()->parent() : nullptr;
-    return !p || RectTransform::Of(p->gameObject()) == nullptr;
+    Transform* p = transform() ? transform()->parent() : nullptr;
+    if (!p) return true;
+    // The answer holds while the parent is the same live object with the same
+    // element (or, without one, the same number of components).
+    if (rootKnown_ && rootParent_.Get() == p) {
+        if (rootParentRect_) return false;
+        if (!rootParentHadRect_ && p->gameObject()->components().size() == rootParentParts_) return true;
+    }
+    RectTransform* r = RectTransform::Of(p->gameObject());
+    rootParent_.Reset(p);
+    rootParentRect_.Reset(r);
+    rootParentHadRect_ = r != nullptr;
+    rootParentParts_ = p->gameObject()->components().size();
+    rootKnown_ = true;
+    return r == nullptr;
 }
 
 void Canvas::OnEnable() {

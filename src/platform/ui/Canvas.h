@@ -57,6 +57,12 @@ public:
 private:
     friend class UiSystem;
     UiDrawList list_;
+    // isRootCanvas, as of the parent last looked at: asked for every canvas each frame.
+    mutable Ref<Transform> rootParent_;
+    mutable Ref<RectTransform> rootParentRect_;
+    mutable size_t rootParentParts_ = 0;
+    mutable bool rootParentHadRect_ = false;
+    mutable bool rootKnown_ = false;
     bool built_ = false;  // drawn at least once (out-of-view world canvases are skipped after)
     std::uint64_t sequence_ = 0;
 };

@@ -191,6 +191,31 @@ bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
     return ScreenPointToLocalPoint(screen, local) && rect_.Contains(local);
 }
 
+std::span<const RectTransform::ChildLink> RectTransform::SyncChildLinks() {
+    const std::vector<Transform*>& kids = transform()->children();
+    if (kids.size() > kLinkedChildren) {
+        childLinkCount_ = 0;
+        return {};
+    }
+    bool same = kids.size() == childLinkCount_;
+    for (size_t i = 0; same && i < kids.size(); ++i) {
+        const ChildLink& l = childLinks_[i];
+        // A handle that no longer reads (element removed, object recycled) relinks too.
+        same = l.transform == kids[i] && (!l.linked || l.rect.Get() != nullptr);
+    }
+    if (!same) {
+        for (size_t i = 0; i < kids.size(); ++i) {
+            RectTransform* r = Of(kids[i]->gameObject());
+            childLinks_[i].transform = kids[i];
+            childLinks_[i].rect.Reset(r);
+            childLinks_[i].linked = r != nullptr;
+        }
+        for (size_t i = kids.size(); i < childLinkCount_; ++i) childLinks_[i] = ChildLink{};
+        childLinkCount_ = kids.size();
+    }
+    return {childLinks_.data(), childLinkCount_};
+}
+
 // ---------------------------------------------------------------- parts
 
 void RectTransform::Attach(UiBehaviour* b) {

@@ -10,10 +10,13 @@
 // game code may move it freely); the anchored position is the local position
 // seen from the anchor reference point in the parent's rectangle. When a
 // parent's rectangle changes (a resize), children keep their anchored position.
+#include <array>
+#include <span>
 #include <vector>
 
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
 
 namespace engine {
 
@@ -126,6 +129,21 @@ public:
     // False when a canvas group above (or here) is not interactable, as of the last layout.
     bool interactableInHierarchy() const { return interactableInHierarchy_; }
 
+    // The children's elements, remembered between layouts so the pass does not
+    // search each child's components every frame. `rect` reads as null for a
+    // child that had no element when linked (or whose element is gone).
+    struct ChildLink {
+        const Transform* transform = nullptr;
+        Ref<RectTransform> rect;
+        bool linked = false;  // the child had an element when linked
+    };
+    // Links are kept in place (no allocation while playing) for up to this many children.
+    static constexpr size_t kLinkedChildren = 6;
+    // Brings the links in line with the transform's children (relinks only
+    // when the children or their elements changed). Empty when there are more
+    // children than kLinkedChildren: the caller then looks them up itself.
+    std::span<const ChildLink> SyncChildLinks();
+
 private:
     Vec2 AnchorRef(const UiRect& parentRect) const;
     Vec2 AnchorRefNow() const;
@@ -150,6 +168,8 @@ private:
     Canvas* canvasHere_ = nullptr;
     RectMask* mask_ = nullptr;
     std::vector<UiBehaviour*> handlers_;
+    std::array<ChildLink, kLinkedChildren> childLinks_;
+    size_t childLinkCount_ = 0;
 };
 
 }  // namespace engine

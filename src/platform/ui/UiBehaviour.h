@@ -27,6 +27,8 @@ public:
     };
 
     RectTransform* rectTransform();
+    // The element found before, without looking it up or adding one (null if none yet).
+    RectTransform* cachedRect() const { return rect_.Get(); }
 
     // Subclasses that override Awake or OnDestroy call these first.
     void Awake() override;

@@ -60,16 +60,16 @@ void UiSystem::SortCanvases() {
 // ---------------------------------------------------------------- layout and drawing
 
 void UiSystem::Layout() {
-    Build(false);
+    Build(false, true);
 }
 
 void UiSystem::OnLateUpdate(float) {
     Runtime* rt = Runtime::Current();
     if (!frame_ && rt) frame_ = &rt->GetOrAddSystem<UiFrame>();
-    Build(true);
+    Build(true, true);
 }
 
-void UiSystem::Build(bool draw) {
+void UiSystem::Build(bool draw, bool world) {
     SortCanvases();
     hits_.clear();
     const float screenH = static_cast<float>(Screen::height());
@@ -81,15 +81,16 @@ void UiSystem::Build(bool draw) {
     if (draw && frame_) frame_->world.reserve(canvases_.size());
     for (Canvas* c : canvases_) {
         if (!c->IsActiveAndEnabled() || !c->isRootCanvas()) continue;
+        const bool screen = c->isScreenSpace();
+        if (!screen && !world) continue;
         RectTransform* rt = c->rectTransform();
         if (!rt) continue;
-        const bool screen = c->isScreenSpace();
         // Laid out once before it may be skipped: its texts' glyphs are made then,
         // not in the frame it first comes into view.
         if (cam && !screen && c->built_) {
             const Transform* t = c->transform();
             const Vec3 s = glm::abs(t->lossyScale());
-            const float reach = glm::length(c->RootSize()) * std::max({s.x, s.y, s.z});
+            const float reach = glm::length(rt->sizeDelta()) * std::max({s.x, s.y, s.z});
             if (!view.IntersectsSphere(t->position(), reach)) continue;
         }
         if (draw) {
@@ -133,7 +134,18 @@ void UiSystem::BuildNode(RectTransform& rt, const UiRect& parentRect, const Mat4
     } else {
         rt.ApplyLayout(parentRect);
         const float vs = rt.visualScale();
-        m = parentM * math::TRS(t->localPosition(), t->localRotation(), t->localScale() * vs);
+        const Quat& q = t->localRotation();
+        const Vec3 s = t->localScale() * vs;
+        if (q == Quat(1.f, 0.f, 0.f, 0.f)) {
+            // Most elements are not rotated: translate and scale without the full product.
+            const Vec3& p = t->localPosition();
+            m[0] = parentM[0] * s.x;
+            m[1] = parentM[1] * s.y;
+            m[2] = parentM[2] * s.z;
+            m[3] = parentM[0] * p.x + parentM[1] * p.y + parentM[2] * p.z + parentM[3];
+        } else {
+            m = parentM * math::TRS(t->localPosition(), q, s);
+        }
     }
     const UiAffine affine = UiAffine::FromMatrix(m);
 
@@ -185,18 +197,27 @@ void UiSystem::BuildNode(RectTransform& rt, const UiRect& parentRect, const Mat4
         }
         w.clipped = true;
     }
-    for (Transform* child : t->children())
-        if (RectTransform* crt = RectTransform::Of(child->gameObject())) {
-            // A canvas nested in this one draws as part of it.
-            BuildNode(*crt, rect, m, w, false, screen, draw);
-        }
+    // A canvas nested in this one draws as part of it.
+    const std::span<const RectTransform::ChildLink> links = rt.SyncChildLinks();
+    if (links.empty()) {
+        for (Transform* child : t->children())
+            if (RectTransform* crt = RectTransform::Of(child->gameObject()))
+                BuildNode(*crt, rect, m, w, false, screen, draw);
+        return;
+    }
+    for (const RectTransform::ChildLink& link : links) {
+        RectTransform* crt = link.rect.Get();
+        // A child linked without an element may have been given one since.
+        if (!crt && !link.linked) crt = RectTransform::Of(link.transform->gameObject());
+        if (crt) BuildNode(*crt, rect, m, w, false, screen, draw);
+    }
 }
 
 // ---------------------------------------------------------------- hit testing
 
 void UiSystem::Raycast(Vec2 screen, std::vector<UiHit>& out) {
     out.clear();
-    Build(false);
+    Build(false, false);
     for (size_t i = hits_.size(); i-- > 0;) {
         const HitEntry& e = hits_[i];
         if (e.clipped && (screen.x < e.clipMin.x || screen.y < e.clipMin.y || screen.x > e.clipMax.x ||
@@ -347,7 +368,7 @@ void UiSystem::Release(int id, Vec2 pos, bool allowClick) {
     if (press && allowClick && t->eligibleForClick &&
         (press->PointerInterest() & UiBehaviour::kPointerClick)) {
         UiHit hit;
-        Build(false);  // the press handlers may have moved things
+        Build(false, false);  // the press handlers may have moved things
         if (RaycastTop(pos, hit) && ChainContains(hit.rect, press) && press->IsActiveAndEnabled())
             press->OnPointerClick(e);
     }
@@ -380,7 +401,7 @@ void UiSystem::OnBeginFrame(float) {
     for (const Track& t : tracks_) busy = busy || t.active;
     if (!busy) return;  // nothing to deliver: no layout pass either
 
-    Build(false);
+    Build(false, false);
     if (mouse.present) {
         const Vec2 p = mouse.position;
         if (mouse.down[0] && mouse.up[0]) {

@@ -1,7 +1,7 @@
 #pragma once
 // Runs the UI each frame:
-//  - first phase (after the input edges): lays the canvases out and delivers
-//    pointer events (mouse and every finger) to the elements under them;
+//  - first phase (after the input edges): lays the screen canvases out and
+//    delivers pointer events (mouse and every finger) to the elements under them;
 //  - late phase (after camera brains): lays out again and builds each
 //    canvas's draw list for the renderer (UiFrame).
 // Hit testing goes topmost first (later canvases, then later siblings and
@@ -92,7 +92,9 @@ private:
         Vec2 clipMin, clipMax;
     };
 
-    void Build(bool draw);
+    // world: world-space canvases too. They take no pointer events, so the
+    // passes made for hit testing leave them to the late (drawing) pass.
+    void Build(bool draw, bool world);
     void BuildNode(RectTransform& rt, const UiRect& parentRect, const Mat4& parentM, Walk w, bool root,
                    bool screen, bool draw);
     void SortCanvases();

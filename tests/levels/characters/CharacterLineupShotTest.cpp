@@ -18,6 +18,7 @@
 #include "platform/anim/Rig.h"
 #include "platform/anim/TwoBoneIKConstraint.h"
 #include "platform/camera/Camera.h"
+#include "platform/fx/HighlightEffect.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
@@ -193,6 +194,44 @@ TEST_F(CharacterLineup, PlayersWorkersAndEveryAlienKind) {
     });
 }
 
+// Close up, each kind as it walks, in a hit flash and dying: the flash lights
+// the whole alien and the dying one is a dark silhouette.
+TEST_F(CharacterLineup, AliensAtRestInAHitFlashAndDying) {
+    Stage({0.f, 1.8f, 13.f}, {0.f, 0.55f, 0.f}, 8.f);
+    struct Row {
+        AlienModel normal, flash, dead;
+    };
+    std::vector<Row> rows;
+    const int numbers[] = {1, 2, 3, 4};
+    for (int i = 0; i < 4; ++i) {
+        const int n = numbers[i];
+        rows.push_back({AlienModel::BuildNumber(n), AlienModel::BuildNumber(n), AlienModel::BuildNumber(n)});
+        const float x = -3.9f + 2.6f * static_cast<float>(i);
+        Place(rows.back().normal.root, x - 0.75f);
+        Place(rows.back().flash.root, x);
+        Place(rows.back().dead.root, x + 0.75f);
+        auto* hl = rows.back().flash.model->AddComponent<HighlightEffect>();
+        hl->glowColor = Color(1.f, 0.95f, 0.9f, 1.f);
+        hl->innerGlow = 3.f;
+        std::vector<MeshRenderer*> parts;
+        rows.back().dead.root->GetComponentsInChildren(parts, true);
+        for (MeshRenderer* r : parts) r->SetSharedMaterial(AlienModel::DeadMaterial());
+    }
+    StepSeconds(0.3);
+    Shoot("characters_aliens_flash_dead.png");
+
+    auto brightness = [&](const AlienModel& a) {
+        const Rgb c = At(a.body->position() + Vec3(0.28f, -0.08f, 0.f));
+        return c.r + c.g + c.b;
+    };
+    for (const Row& r : rows) {
+        const Rgb flash = At(r.flash.body->position() + Vec3(0.28f, -0.08f, 0.f));
+        EXPECT_GT(std::min({flash.r, flash.g, flash.b}), 170);
+        EXPECT_LT(brightness(r.dead), 150);
+        EXPECT_LT(brightness(r.dead) + 100, brightness(r.normal));
+    }
+}
+
 TEST_F(CharacterLineup, TheAlienFamilyAndTheBosses) {
     Stage({0.f, 3.2f, 17.f}, {0.f, 1.3f, 0.f}, 12.f);
     std::vector<AlienModel> aliens;
@@ -217,7 +256,7 @@ TEST_F(CharacterLineup, TheAlienFamilyAndTheBosses) {
     std::vector<Probe> probes;
     for (int b = 0; b < 3; ++b)
         probes.push_back({"boss " + std::to_string(b) + " shell",
-                          Find(bosses[static_cast<size_t>(b)].root, "BossModel/Body/Shell"),
+                          Find(bosses[static_cast<size_t>(b)].root, "BossModel/Body"),
                           b == 0 ? 'r' : (b == 1 ? 'g' : 'b')});
     Check(probes);
 }

@@ -89,8 +89,9 @@ TEST_F(Queries, OverlapUsesTheTrueShapeScaledByItsTransform) {
         float radius;
         bool hit;
     };
-    Box("box", Vec3(0.f), Vec3(2.f));  // corner at (1, 1, 1)
-    Make("capsule", Vec3(10.f, 0.f, 0.f))->AddComponent<CapsuleCollider>(0.5f, 3.f, 2);  // along z
+    auto* box = Box("box", Vec3(0.f), Vec3(2.f));  // corner at (1, 1, 1)
+    auto* capsule =
+        Make("capsule", Vec3(10.f, 0.f, 0.f))->AddComponent<CapsuleCollider>(0.5f, 3.f, 2);  // along z
     auto* scaled = Sphere("scaled", Vec3(20.f, 0.f, 0.f), 0.5f);
     scaled->transform()->SetLocalScale(Vec3(1.f, 4.f, 1.f));  // radius 2 (largest axis)
     World().SyncTransforms();
@@ -105,8 +106,31 @@ TEST_F(Queries, OverlapUsesTheTrueShapeScaledByItsTransform) {
         {"scaled sphere", Vec3(20.f, 2.4f, 0.f), 0.5f, true},
         {"beyond scaled sphere", Vec3(20.f, 2.6f, 0.f), 0.5f, false},
     };
-    for (const Case& c : cases)
+    const Collider* colliders[] = {box, capsule, scaled};
+    for (const Case& c : cases) {
         EXPECT_EQ(Overlap(c.at, c.radius, LayerMask::kEverything) > 0, c.hit) << c.what;
+        // Asked one by one, the colliders give the query's answer.
+        bool any = false;
+        for (const Collider* one : colliders)
+            any = any || one->OverlapsSphere(c.at, c.radius, LayerMask::kEverything);
+        EXPECT_EQ(any, c.hit) << c.what << " (asked of each collider)";
+    }
+}
+
+// Watching one known collider: the answer a query would give, placed as of the
+// last sync, on its layer, only while it is in the world.
+TEST_F(Queries, OneColliderAnswersAsASphereQueryWould) {
+    auto* s = Sphere("watched", Vec3(0.f), 0.5f, kA);
+    FixedSteps(1);
+    EXPECT_TRUE(s->OverlapsSphere(Vec3(0.f, 0.9f, 0.f), 0.5f, 1 << kA));
+    EXPECT_FALSE(s->OverlapsSphere(Vec3(0.f, 0.9f, 0.f), 0.5f, 1 << kB)) << "another layer";
+    s->transform()->SetPosition(Vec3(10.f, 0.f, 0.f));
+    EXPECT_TRUE(s->OverlapsSphere(Vec3(0.f), 0.1f, 1 << kA)) << "where the last sync left it";
+    Physics::SyncTransforms();
+    EXPECT_FALSE(s->OverlapsSphere(Vec3(0.f), 0.1f, 1 << kA));
+    EXPECT_TRUE(s->OverlapsSphere(Vec3(10.f, 0.f, 0.f), 0.1f, 1 << kA));
+    s->SetEnabled(false);
+    EXPECT_FALSE(s->OverlapsSphere(Vec3(10.f, 0.f, 0.f), 0.1f, 1 << kA)) << "switched off";
 }
 
 TEST_F(Queries, QueriesFollowCollidersMovedByCodeAfterTheStep) {

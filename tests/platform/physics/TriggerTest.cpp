@@ -164,5 +164,38 @@ TEST_F(Triggers, ATriggerOnAChildFollowsTheBodyAndReportsToTheBodyObject) {
     EXPECT_EQ(playerProbe->log, (Log{"Enter:Token", "Exit:Token"}));
 }
 
+// Tree leaves reach ahead of moving colliders, so pairs may exist before the
+// shapes touch: a trigger without a body crept up on the player by small moves
+// (each well inside its leaf) must enter when the shapes first overlap, and
+// leave as soon as they part, both ways and in queries too.
+TEST_F(Triggers, ACreepingStaticTriggerEntersAndLeavesWhereTheShapesMeet) {
+    body->SetIsKinematic(true);  // stays awake, as the game's movers do
+    constexpr float kStep = 0.02f;
+    int enteredAt = -1, leftAt = -1;
+    // The box's left face starts at x = -1, the capsule's right side is at -3.5.
+    for (int i = 1; i <= 200 && enteredAt < 0; ++i) {
+        area->transform()->SetPosition(Vec3(-kStep * static_cast<float>(i), 0.f, 0.f));
+        FixedSteps(1);
+        if (!areaProbe->log.empty()) enteredAt = i;
+    }
+    EXPECT_NEAR(static_cast<float>(enteredAt) * kStep, 2.5f, 2.5f * kStep);
+    EXPECT_EQ(areaProbe->log, (Log{"Enter:Player"}));
+    EXPECT_EQ(playerProbe->log, (Log{"Enter:Area"}));
+    const float x = area->transform()->position().x;
+    for (int i = 1; i <= 50 && leftAt < 0; ++i) {
+        area->transform()->SetPosition(Vec3(x + kStep * static_cast<float>(i), 0.f, 0.f));
+        FixedSteps(1);
+        if (areaProbe->log.size() > 1) leftAt = i;
+    }
+    EXPECT_GE(leftAt, 1);
+    EXPECT_LE(leftAt, 2);
+    EXPECT_EQ(areaProbe->log, (Log{"Enter:Player", "Exit:Player"}));
+    // Queries see the box where it is, not where its leaf reaches (ahead, along +x).
+    Collider* found[2] = {};
+    const Vec3 at = area->transform()->position();
+    EXPECT_EQ(Physics::OverlapSphere(at + Vec3(1.1f, 0.f, 0.f), 0.05f, found), 0);
+    EXPECT_EQ(Physics::OverlapSphere(at + Vec3(0.95f, 0.f, 0.f), 0.05f, found), 1);
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TweenTestFixture.h"
+#include "support/AllocationWindow.h"
 
 namespace engine::test {
 namespace {
@@ -185,6 +186,23 @@ TEST_F(TweenTest, PathPassesThroughItsPointsAndEndsOnTheLast) {
     ExpectVec(u->position(), {1.f, 2.f, 1.f});
     StepFrames(15);
     ExpectVec(u->position(), {1.f, 3.f, 1.f}, 0.f);
+}
+
+// Paths keep their point and length buffers between lives, whichever record
+// the next path lands on: starting one mid-play takes no memory.
+TEST_F(TweenTest, APathReusesTheBuffersOfAnEndedPathOnAnyRecord) {
+    Transform* t = MakeTransform();
+    Transform* u = MakeTransform("u");
+    const std::vector<Vec3> points{{2.f, 1.f, 0.f}, {4.f, 0.f, 2.f}, {6.f, 3.f, 2.f}};
+    Tweens::Path(t, points, 0.2f, PathType::CatmullRom, 10);
+    StepFrames(Frames(0.5));  // ended: its record is free again
+    t->SetPosition(Vec3(0.f));
+    AllocationWindow::Start();
+    Tweens::MoveX(u, 3.f, 1.f);  // takes the path's old record
+    Tweens::Path(t, points, 0.2f, PathType::CatmullRom, 10).SetDelay(0.1f);
+    StepFrames(Frames(0.5));
+    EXPECT_EQ(AllocationWindow::Stop(), 0);
+    ExpectVec(t->position(), points.back(), 0.f);
 }
 
 TEST_F(TweenTest, AxisTweensLeaveTheOtherAxesToOthers) {
