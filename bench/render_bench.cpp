@@ -290,6 +290,8 @@ int main(int argc, char** argv) {
     bench::Goal("render_gl_frame_2000_no_shadows_ms", gl2000n, "<= 150 ms", " ms");
     bench::Goal("render_headless_frame_500_us", h500 * 1e3, "<= 250 us", " us");
     bench::Goal("render_headless_frame_2000_us", h2000 * 1e3, "<= 1000 us", " us");
+    // The survivor fight's crowd: render preparation well within a 60 Hz frame's share.
+    bench::Goal("render_headless_crowd_7800_parts_us", crowd * 1e3, "<= 1000 us", " us");
     bench::Goal("render_headless_allocations_per_frame", allocsPerFrame, "0");
     bench::PrintGoals();
     return 0;

@@ -38,6 +38,8 @@ private:
     Place cast_ = kAcross;
     bool drawn_ = false;
     float depth_ = 0.f;  // of the root along the view, for the opaque sort
+    // The planes the sphere crosses, the only ones its parts are tested against.
+    std::uint16_t viewPlanes_ = 0, castPlanes_ = 0;
 };
 
 class MeshRenderer : public Component {

@@ -154,39 +154,44 @@ void RenderSystem::Gather(RenderFrame& f) {
         if (glm::dot(Vec3(pl), f.sun.direction) <= 0.f) sweepPlanes[sweepCount++] = pl;
     }
     const float filterReach = 3.f * f.sun.shadowTexelWorld;
-    const auto castsIntoView = [&](const Bounds& b) {
-        for (int i : {Frustum::kLeft, Frustum::kRight, Frustum::kBottom, Frustum::kTop, Frustum::kFar}) {
-            const Vec4& pl = lightVolume.plane(i);
-            const Vec3 n(pl);
-            if (glm::dot(n, b.center) + pl.w + glm::dot(b.extents, glm::abs(n)) < 0.f) return false;
-        }
-        const Vec3 e = b.extents + Vec3(filterReach);
-        for (int i = 0; i < sweepCount; ++i) {
-            const Vec4& pl = sweepPlanes[i];
-            const Vec3 n(pl);
-            if (glm::dot(n, b.center) + pl.w + glm::dot(e, glm::abs(n)) < 0.f) return false;
-        }
-        return true;
-    };
-    // Where a group's sphere lies against the planes: wholly outside one of
-    // them, wholly inside all of them, or across.
-    const auto insideAll = [](const Vec4* planes, int n, const Vec3& c, float radius) {
-        for (int i = 0; i < n; ++i)
-            if (glm::dot(Vec3(planes[i]), c) + planes[i].w < radius) return false;
-        return true;
-    };
     Vec4 castPlanes[11];
     int castCount = 0;
     for (int i : {Frustum::kLeft, Frustum::kRight, Frustum::kBottom, Frustum::kTop, Frustum::kFar})
         castPlanes[castCount++] = lightVolume.plane(i);
+    constexpr int kSweepFrom = 5;
     for (int i = 0; i < sweepCount; ++i) castPlanes[castCount++] = sweepPlanes[i];
     Vec4 viewPlanes[6];
     for (int i = 0; i < 6; ++i) viewPlanes[i] = v.frustum.plane(i);
+    const std::uint32_t allView = 0x3fu, allCast = (1u << castCount) - 1u;
+    // Whether the box lies wholly outside one of the planes in `mask`; from
+    // `growFrom` on it grows by the soft filter's reach.
+    const auto outsideOne = [&](const Vec4* planes, std::uint32_t mask, int growFrom, const Bounds& b) {
+        for (; mask; mask &= mask - 1) {
+            const int i = std::countr_zero(mask);
+            const Vec3 n(planes[i]);
+            const Vec3 e = i >= growFrom ? b.extents + Vec3(filterReach) : b.extents;
+            if (glm::dot(n, b.center) + planes[i].w + glm::dot(e, glm::abs(n)) < 0.f) return true;
+        }
+        return false;
+    };
+    const auto castsIntoView = [&](const Bounds& b, std::uint32_t mask) {
+        return !outsideOne(castPlanes, mask, kSweepFrom, b);
+    };
+    // The planes a sphere crosses (a sphere wholly inside the others needs no
+    // test against them).
+    const auto crossed = [](const Vec4* planes, int n, const Vec3& c, float radius) {
+        std::uint32_t mask = 0;
+        for (int i = 0; i < n; ++i)
+            if (glm::dot(Vec3(planes[i]), c) + planes[i].w < radius) mask |= 1u << i;
+        return mask;
+    };
     const Vec3 fwd = v.forward();
     const auto testGroup = [&](RenderGroup& g) {
         g.testedFrame_ = frameNumber_;
         g.drawn_ = false;
         g.view_ = g.cast_ = RenderGroup::kAcross;
+        g.viewPlanes_ = allView;
+        g.castPlanes_ = allCast;
         if (!shadows) g.cast_ = RenderGroup::kOut;
         const Transform* root = g.root.Get();
         if (!root) return;
@@ -197,12 +202,12 @@ void RenderSystem::Gather(RenderFrame& f) {
         g.depth_ = glm::dot(c - v.position, fwd);
         if (!v.frustum.IntersectsSphere(c, radius))
             g.view_ = RenderGroup::kOut;
-        else if (insideAll(viewPlanes, 6, c, radius))
+        else if (!(g.viewPlanes_ = crossed(viewPlanes, 6, c, radius)))
             g.view_ = RenderGroup::kInside;
         if (!shadows) return;
-        if (!castsIntoView(sphereBox))
+        if (!castsIntoView(sphereBox, allCast))
             g.cast_ = RenderGroup::kOut;
-        else if (insideAll(castPlanes, castCount, c, radius))
+        else if (!(g.castPlanes_ = crossed(castPlanes, castCount, c, radius)))
             g.cast_ = RenderGroup::kInside;
     };
     f.stats.renderers = static_cast<int>(renderers_.size());
@@ -266,8 +271,10 @@ void RenderSystem::Gather(RenderFrame& f) {
         if (view == RenderGroup::kAcross || cast == RenderGroup::kAcross || (!opaque && inView)) {
             // Bounds are cached until the transform or the mesh changes.
             const Bounds& b = r->CachedBounds();
-            if (view == RenderGroup::kAcross) inView = v.frustum.Intersects(b);
-            if (cast == RenderGroup::kAcross) caster = castsIntoView(b);
+            // Only against the planes the group's sphere crosses.
+            if (view == RenderGroup::kAcross)
+                inView = !outsideOne(viewPlanes, g ? g->viewPlanes_ : allView, 6, b);
+            if (cast == RenderGroup::kAcross) caster = castsIntoView(b, g ? g->castPlanes_ : allCast);
             depth = glm::dot(b.center - v.position, fwd);
         }
         if (!inView) ++f.stats.culled;
