@@ -31,6 +31,17 @@ using namespace engine;
 
 namespace {
 
+// Numbers in [0, 1) from a seed: the scenes are the same every run.
+struct SeededUnit {
+    std::uint32_t state;
+    float operator()() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state >> 8) / 16777216.f;
+    }
+};
+
 constexpr float kDt = 1.f / 60.f;
 Window* g_window = nullptr;
 std::map<std::string, double> g_ms;  // benchmark name -> ms per frame
@@ -74,13 +85,7 @@ struct BenchScene {
                                                   0.9f - 0.08f * static_cast<float>(i),
                                                   0.3f + 0.07f * static_cast<float>(i), 1.f)));
         // Spread over the cap of the planet facing the camera (seeded, the same every run).
-        std::uint32_t rng = 12345;
-        auto rnd = [&] {
-            rng ^= rng << 13;
-            rng ^= rng >> 17;
-            rng ^= rng << 5;
-            return static_cast<float>(rng >> 8) / 16777216.f;
-        };
+        SeededUnit rnd{12345};
         for (int i = 0; i < objects; ++i) {
             float a = rnd() * 2.f * math::kPi, r = std::sqrt(rnd()) * 0.8f;
             Vec3 dir = glm::normalize(Vec3(std::cos(a) * r, 1.f, std::sin(a) * r - 0.25f));
@@ -159,13 +164,7 @@ struct CrowdScene {
         std::vector<std::shared_ptr<Material>> mats;
         for (int i = 0; i < 4; ++i)
             mats.push_back(Material::Create(Color(0.3f + 0.15f * static_cast<float>(i), 0.5f, 0.4f, 1.f)));
-        std::uint32_t rng = 777;
-        auto rnd = [&] {
-            rng ^= rng << 13;
-            rng ^= rng >> 17;
-            rng ^= rng << 5;
-            return static_cast<float>(rng >> 8) / 16777216.f;
-        };
+        SeededUnit rnd{777};
         for (int m = 0; m < kModels; ++m) {
             auto* root = GameObject::Create("Model");
             root->transform()->SetPosition({(rnd() - 0.5f) * 26.f, 0.f, (rnd() - 0.5f) * 36.f});
