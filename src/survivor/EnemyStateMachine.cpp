@@ -143,11 +143,10 @@ void EnemyStateMachine::OnDisable() {
 }
 
 void EnemyStateMachine::Update() {
-    UpdateAnimationCulling();
+    const bool seen = ModelSeen();
+    UpdateAnimationCulling(seen);
     // A patrol away from the player and out of view steers the cheap way.
     if (Agent) {
-        const bool seen = renderers_.empty() || !renderers_[0] || !renderers_[0]->group() ||
-                          renderers_[0]->group()->drawn();
         const bool idle = StateManager.currentState == EnemyPatrolState && !IsPlayerInRange && !seen;
         Agent->priority = idle ? engine::NavPriority::Low : engine::NavPriority::Full;
     }
@@ -156,23 +155,21 @@ void EnemyStateMachine::Update() {
     CheckPlayerInZone();
 }
 
-void EnemyStateMachine::UpdateAnimationCulling() {
+bool EnemyStateMachine::ModelSeen() const {
+    if (!renderers_.empty() && renderers_[0] && renderers_[0]->group())
+        return renderers_[0]->group()->drawn();
+    for (const engine::MeshRenderer* r : renderers_)
+        if (r && r->isVisible()) return true;
+    return false;
+}
+
+void EnemyStateMachine::UpdateAnimationCulling(bool seen) {
     if (!Anim) return;
     // Off screen the pose is skipped; near the player or mid-attack the bones
     // carry the weapon volume and the swing must play whether seen or not.
     const bool keep = IsPlayerInRange || IsAttacking || StateManager.currentState == EnemyAttackState;
     Anim->SetCullingMode(keep ? engine::AnimatorCullingMode::AlwaysAnimate
                               : engine::AnimatorCullingMode::CullUpdateTransforms);
-    bool seen = false;
-    if (!renderers_.empty() && renderers_[0] && renderers_[0]->group()) {
-        seen = renderers_[0]->group()->drawn();
-    } else {
-        for (const engine::MeshRenderer* r : renderers_)
-            if (r && r->isVisible()) {
-                seen = true;
-                break;
-            }
-    }
     Anim->SetRenderersVisible(seen);
 }
 

@@ -157,8 +157,10 @@ public:
 
 private:
     void SetModelMaterial(bool dead);
+    // Whether the last frame drew any part of the model.
+    bool ModelSeen() const;
     // Lets the animator skip the pose while no part of the model is seen.
-    void UpdateAnimationCulling();
+    void UpdateAnimationCulling(bool seen);
     void FinishDeath();
     engine::Task FinishDeathNextFrame();
 

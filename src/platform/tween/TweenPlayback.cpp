@@ -51,6 +51,13 @@ inline float Progress(const TweenSystem::Hot& h, int loop, float f, float a, flo
     if (h.loopType == LoopType::Yoyo && (loop & 1)) f = 1.f - f;
     return EvaluateEase(h.ease, f, a, b);
 }
+// The curve of a float tween inside its loop (pos < duration keeps f inside
+// 0..1): the common ones inline, the others through the full table.
+inline float InsideLoopEase(Ease e, float f) {
+    if (e == Ease::OutQuad) return f * (2.f - f);
+    if (e == Ease::Linear) return f;
+    return EvaluateEase(e, f);
+}
 }  // namespace
 
 void TweenSystem::Pass(UpdateMode mode, double dt) {
@@ -75,13 +82,7 @@ void TweenSystem::Pass(UpdateMode mode, double dt) {
                 h.time = pos;
                 float f = static_cast<float>(pos) * h.invDuration;
                 if ((flags & kOddLoop) && h.loopType == LoopType::Yoyo) f = 1.f - f;
-                float w;  // pos < duration keeps f inside 0..1
-                if (h.ease == Ease::OutQuad)
-                    w = f * (2.f - f);
-                else if (h.ease == Ease::Linear)
-                    w = f;
-                else
-                    w = EvaluateEase(h.ease, f);
+                const float w = InsideLoopEase(h.ease, f);
                 h.body.setter(h.body.a * (1.f - w) + h.body.b * w);
                 continue;
             }
@@ -101,14 +102,7 @@ void TweenSystem::Pass(UpdateMode mode, double dt) {
                 float f = static_cast<float>(pos) * h.invDuration;
                 if (h.loopType != LoopType::Restart && (flags & kOddLoop) && h.loopType == LoopType::Yoyo)
                     f = 1.f - f;
-                // The common curves inline; pos < duration keeps f inside 0..1.
-                float w;
-                if (h.ease == Ease::OutQuad)
-                    w = f * (2.f - f);
-                else if (h.ease == Ease::Linear)
-                    w = f;
-                else
-                    w = EvaluateEase(h.ease, f);
+                const float w = InsideLoopEase(h.ease, f);
                 float v = h.body.a * (1.f - w) + h.body.b * w;
                 if (h.loopType == LoopType::Incremental)
                     v += (h.body.b - h.body.a) * static_cast<float>(ColdAt(e.index).loop);
