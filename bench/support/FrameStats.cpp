@@ -141,6 +141,22 @@ void FrameStats::PrintShares(const std::string& title) const {
     }
     std::printf("  %-44s %8.1f us/frame  %5.1f %%\n", "frame bookkeeping and timers", (total - accounted) / n,
                 total > 0.0 ? 100.0 * (total - accounted) / total : 0.0);
+    // OM_FRAME_LOG=file writes every recorded frame (time and families) as CSV,
+    // to see where in a run its slow frames lie.
+    if (const char* path = std::getenv("OM_FRAME_LOG")) {
+        if (std::FILE* out = std::fopen(path, "w")) {
+            std::fprintf(out, "frame,us");
+            for (int i = 0; i < static_cast<int>(Share::Count); ++i)
+                std::fprintf(out, ",%s", ShareName(static_cast<Share>(i)));
+            std::fprintf(out, "\n");
+            for (size_t f = 0; f < frameUs_.size(); ++f) {
+                std::fprintf(out, "%zu,%.1f", f, frameUs_[f]);
+                for (float us : frameShares_[f]) std::fprintf(out, ",%.1f", us);
+                std::fprintf(out, "\n");
+            }
+            std::fclose(out);
+        }
+    }
     if (slowFramesShown_ <= 0) return;
     std::vector<size_t> order(frameUs_.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;

@@ -183,6 +183,7 @@ void NavSurface::DropMesh() {
     query_ = nullptr;
     mesh_.reset();
     polygonCount_ = 0;
+    nearestMemo_ = NearestMemo{};
 }
 
 bool NavSurface::IsBaked() const {
@@ -285,6 +286,7 @@ bool NavSurface::Bake() {
     // The old mesh lives until the crowd has moved over to the new one.
     NavMeshPtr old = std::move(mesh_);
     mesh_ = std::move(result.mesh);
+    nearestMemo_ = NearestMemo{};
     if (!query_) query_ = dtAllocNavMeshQuery();
     if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kQueryNodes))) {
         Log::Error("navigation surface '{}': bake failed: no memory for queries", who);
@@ -314,6 +316,12 @@ bool NavSurface::EnsureBaked() {
 
 std::uint64_t NavSurface::NearestGround(const Vec3& ground, float range, int areaMask, Vec3& nearest) const {
     if (!query_ || !mesh_) return 0;
+    NearestMemo& memo = nearestMemo_;
+    if (memo.valid && memo.ground == ground && memo.range == range && memo.areaMask == areaMask) {
+        if (memo.ref) nearest = memo.nearest;
+        return memo.ref;
+    }
+    memo = NearestMemo{true, ground, range, areaMask, 0, Vec3(0.f)};
     dtQueryFilter filter;
     filter.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
     filter.setExcludeFlags(0);
@@ -327,6 +335,8 @@ std::uint64_t NavSurface::NearestGround(const Vec3& ground, float range, int are
     const float dx = p[0] - ground.x, dz = p[2] - ground.z;
     if (dx * dx + dz * dz > range * range) return 0;
     nearest = Vec3{p[0], p[1], p[2]};
+    memo.ref = ref;
+    memo.nearest = nearest;
     return ref;
 }
 

@@ -127,6 +127,17 @@ private:
     int polygonCount_ = 0;
     float meshMinY_ = 0.f;
     float meshMaxY_ = 0.f;
+    // The last nearest-ground answer: a crowd chasing one target asks the
+    // same question once per agent. Forgotten whenever the mesh changes.
+    struct NearestMemo {
+        bool valid = false;
+        Vec3 ground{0.f};
+        float range = 0.f;
+        int areaMask = 0;
+        std::uint64_t ref = 0;
+        Vec3 nearest{0.f};
+    };
+    mutable NearestMemo nearestMemo_;
 };
 
 }  // namespace engine
