@@ -147,7 +147,7 @@ void FrameStats::PrintShares(const std::string& title) const {
         if (std::FILE* out = std::fopen(path, "w")) {
             std::fprintf(out, "frame,us");
             for (int i = 0; i < static_cast<int>(Share::Count); ++i)
-                std::fprintf(out, ",%s", ShareName(static_cast<Share>(i)));
+                std::fprintf(out, ",\"%s\"", ShareName(static_cast<Share>(i)));
             std::fprintf(out, "\n");
             for (size_t f = 0; f < frameUs_.size(); ++f) {
                 std::fprintf(out, "%zu,%.1f", f, frameUs_[f]);

@@ -371,6 +371,8 @@ void SurvivorLevelBosses::Build(const SurvivorLevelContext& level) {
         surfaceObj->transform()->SetPosition(Vec3(0.f));
         auto* surface = surfaceObj->AddComponent<engine::NavSurface>();
         surface->agentRadius = 1.f;
+        // The boss walks it alone (a few places spare for a stray alien).
+        surface->maxAgents = 8;
         surface->walkable.push_back(
             engine::NavShape::Box(Vec2(0.f, (yRange.x + yRange.y) * 0.5f),
                                   Vec2(xRange.y - xRange.x + 4.f, yRange.y - yRange.x + 4.f)));

@@ -313,12 +313,17 @@ engine::NavSurface* SurvivorLevelEnemies::BuildWalkable(const SurvivorEnemyLayou
     surface->agentRadius = layout.agentRadius;
     surface->cellSize = 0.4f;
     const float m = layout.walkableMargin;
+    int aliens = 0;
     for (const SurvivorSpawnerLayout& s : layout.spawners) {
         if (IsMeteor(s.enemyType) || s.enemyCount <= 0) continue;
+        aliens += s.enemyCount;
         const Vec2 c((s.xMin + s.xMax) * 0.5f, (s.yMin + s.yMax) * 0.5f);
         const Vec2 size(std::abs(s.xMax - s.xMin) + 2.f * m, std::abs(s.yMax - s.yMin) + 2.f * m);
         surface->walkable.push_back(engine::NavShape::Box(c, size));
     }
+    // Room for every alien the pools hold, with some to spare: the crowd walks
+    // its whole capacity each step, so a far larger one costs for nothing.
+    surface->maxAgents = aliens + aliens / 4 + 16;
     return surface;
 }
 

@@ -296,8 +296,8 @@ void RenderSystem::Gather(RenderFrame& f) {
         r->visibleFrame_ = frameNumber_;
         if (g) g->drawn_ = true;
     }
-    SortByDepth(f.opaque, spareOpaque_, false);
-    SortByDepth(f.transparent, spareTransparent_, true);
+    SortByDepth(f.opaque, false);
+    SortByDepth(f.transparent, true);
     for (size_t i = 0; i < drawables_.size(); ++i) drawables_[i]->Collect(f);
     // Far to near, keeping the collection order of equal depths. An insertion
     // sort: the batches are few and mostly in order, and std::stable_sort
@@ -314,9 +314,10 @@ void RenderSystem::Gather(RenderFrame& f) {
     f.stats.effects = static_cast<int>(f.effects.size());
 }
 
-void RenderSystem::SortByDepth(std::vector<MeshDraw>& draws, std::vector<MeshDraw>& spare, bool farFirst) {
-    // Sorts small keys and moves each draw record once, rather than swapping
-    // the records through the sort; equal depths keep their gathering order.
+void RenderSystem::SortByDepth(std::vector<MeshDraw>& draws, bool farFirst) {
+    // Sorts small keys, then moves each record once, within its own list: the
+    // list was just written and is in cache, where a second buffer to copy
+    // into would be cold. Equal depths keep their gathering order.
     keys_.clear();
     for (size_t i = 0; i < draws.size(); ++i) {
         // Adding zero folds -0 into +0, which compare equal as floats.
@@ -326,17 +327,27 @@ void RenderSystem::SortByDepth(std::vector<MeshDraw>& draws, std::vector<MeshDra
         keys_.push_back((static_cast<DepthKey>(bits) << 32) | static_cast<std::uint32_t>(i));
     }
     SortKeys();
-    // A list with a spare of its own swaps with it (both reach the list's
-    // largest size); a shared spare is copied back, so buffers never trade
-    // places and a steady frame allocates nothing.
-    spare.clear();
-    // As roomy as the list it replaces: drawables add to the list after the sort.
-    if (spare.capacity() < draws.capacity()) spare.reserve(draws.capacity());
-    for (const DepthKey k : keys_) spare.push_back(draws[static_cast<std::uint32_t>(k)]);
-    if (&spare == &spareOffscreen_)
-        std::copy(spare.begin(), spare.end(), draws.begin());
-    else
-        draws.swap(spare);
+    // Place k takes the record gathered at index(k): follow each cycle of that
+    // permutation once, marking the places filled in the keys.
+    constexpr DepthKey kPlaced = 0x80000000u;
+    const auto from = [&](size_t k) {
+        return static_cast<size_t>(static_cast<std::uint32_t>(keys_[k]) & ~kPlaced);
+    };
+    for (size_t start = 0; start < keys_.size(); ++start) {
+        if ((keys_[start] & kPlaced) || from(start) == start) continue;
+        const MeshDraw first = draws[start];
+        size_t k = start;
+        for (;;) {
+            const size_t src = from(k);
+            keys_[k] |= kPlaced;
+            if (src == start) {
+                draws[k] = first;
+                break;
+            }
+            draws[k] = draws[src];
+            k = src;
+        }
+    }
 }
 
 void RenderSystem::SortKeys() {
@@ -414,8 +425,8 @@ void RenderSystem::GatherOffscreen(RenderFrame& f) {
             d.depth = glm::dot(b.center - o.camera.position, fwd);
             (mat->blend == BlendMode::Opaque ? o.opaque : o.transparent).push_back(d);
         }
-        SortByDepth(o.opaque, spareOffscreen_, false);
-        SortByDepth(o.transparent, spareOffscreen_, true);
+        SortByDepth(o.opaque, false);
+        SortByDepth(o.transparent, true);
     }
 }
 

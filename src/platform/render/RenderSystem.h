@@ -68,7 +68,7 @@ private:
     void SetUpShadows(RenderFrame& frame);
     static void FillView(const Camera& cam, CameraView& view);
     void GatherOffscreen(RenderFrame& frame);
-    void SortByDepth(std::vector<MeshDraw>& draws, std::vector<MeshDraw>& spare, bool farFirst);
+    void SortByDepth(std::vector<MeshDraw>& draws, bool farFirst);
     // A draw's depth in the high half, mapped so that unsigned order is float
     // order, and its gathering index in the low half: one integer compare
     // sorts by depth and keeps equal depths in gathering order.
@@ -85,7 +85,6 @@ private:
     void SortKeys();
     // Reused by every sort, so a steady frame allocates nothing.
     std::vector<DepthKey> keys_, keyScratch_;
-    std::vector<MeshDraw> spareOpaque_, spareTransparent_, spareOffscreen_;
 };
 
 }  // namespace engine

@@ -111,19 +111,21 @@ private:
     void UpdateWorld() const;
     void DetachFromParent();
 
-    Vec3 localPosition_{0.f};
-    Quat localRotation_{1.f, 0.f, 0.f, 0.f};
-    Vec3 localScale_{1.f};
+    // Marking a subtree reads only the links and the flag: they share a cache
+    // line, ahead of the pose (a moving model marks a score of nodes a frame).
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-
-    mutable Mat4 world_{1.f};
-    mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
-    mutable bool rotationStale_ = false;  // worldRotation_ lags world_ until asked for
     // A dirty transform has only dirty descendants (parents are brought up to
     // date before their children), which lets marking stop at a dirty child.
     mutable bool dirty_ = true;
+    mutable bool rotationStale_ = false;  // worldRotation_ lags world_ until asked for
     mutable std::uint32_t worldVersion_ = 0;
+
+    Vec3 localPosition_{0.f};
+    Quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    Vec3 localScale_{1.f};
+    mutable Mat4 world_{1.f};
+    mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
 };
 
 }  // namespace engine

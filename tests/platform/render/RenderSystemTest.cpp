@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "platform/camera/Camera.h"
 #include "platform/render/Light.h"
@@ -303,7 +304,8 @@ TEST_F(RenderSystemTest, ManyDrawsSortByDepthKeepingTiesInOrder) {
     for (size_t i = 1; i < f.opaque.size(); ++i) ASSERT_LE(f.opaque[i - 1].depth, f.opaque[i].depth) << i;
     for (size_t i = 1; i < f.transparent.size(); ++i)
         ASSERT_GE(f.transparent[i - 1].depth, f.transparent[i].depth) << i;
-    const auto tiesInOrder = [](const std::vector<MeshDraw>& draws, const std::vector<const Material*>& want) {
+    const auto tiesInOrder = [](const std::vector<MeshDraw>& draws,
+                                const std::vector<const Material*>& want) {
         std::vector<const Material*> got;
         for (const MeshDraw& d : draws)
             if (std::find(want.begin(), want.end(), d.material) != want.end()) got.push_back(d.material);
@@ -311,6 +313,11 @@ TEST_F(RenderSystemTest, ManyDrawsSortByDepthKeepingTiesInOrder) {
     };
     EXPECT_TRUE(tiesInOrder(f.opaque, tiedOpaque));
     EXPECT_TRUE(tiesInOrder(f.transparent, tiedGlass));
+    // Sorting only reorders: every glass box is there once.
+    std::set<const Material*> glassSeen;
+    for (const MeshDraw& d : f.transparent) EXPECT_TRUE(glassSeen.insert(d.material).second);
+    EXPECT_EQ(glassSeen.size(), f.transparent.size());
+    EXPECT_EQ(glassSeen.size(), 100u);
 }
 
 }  // namespace
