@@ -156,8 +156,10 @@ void EnemyStateMachine::Update() {
 }
 
 bool EnemyStateMachine::ModelSeen() const {
-    if (!renderers_.empty() && renderers_[0] && renderers_[0]->group())
-        return renderers_[0]->group()->drawn();
+    // The model's group is asked every frame: held here, the answer costs one
+    // read instead of a walk through the renderer list to it.
+    if (!group_ && !renderers_.empty() && renderers_[0]) group_ = renderers_[0]->group();
+    if (group_) return group_->drawn();
     for (const engine::MeshRenderer* r : renderers_)
         if (r && r->isVisible()) return true;
     return false;

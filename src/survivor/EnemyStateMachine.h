@@ -32,6 +32,7 @@ class Material;
 class MeshRenderer;
 class NavAgent;
 class ParticleSystem;
+struct RenderGroup;
 class Transform;
 }  // namespace engine
 
@@ -168,6 +169,7 @@ private:
     std::unique_ptr<States> states_;
     // The model's own renderers: they live and are pooled with the alien.
     std::vector<engine::MeshRenderer*> renderers_;
+    mutable std::shared_ptr<engine::RenderGroup> group_;  // the renderers' shared group, once found
     std::vector<std::shared_ptr<engine::Material>> materials_;
     // The player's own colliders on PlayerLayer: the range check tests them
     // directly instead of searching the whole world for the player.
