@@ -102,6 +102,8 @@ struct SurvivorEnemyLayout {
     float hitShakeRandomness = 90.f;
     // Walkable margin around each spawner's rectangle.
     float walkableMargin = 2.f;
+    // Fixed steps per steering update of the alien crowd (see NavSurface).
+    std::int32_t crowdStepInterval = 1;
     // Shots of each ranged alien that may be in flight at once.
     std::int32_t projectilesPerRangedAlien = 2;
 
@@ -119,6 +121,7 @@ struct SurvivorEnemyLayout {
             RECORD_FIELD(SurvivorEnemyLayout, hitShakeVibrato),
             RECORD_FIELD(SurvivorEnemyLayout, hitShakeRandomness),
             RECORD_FIELD(SurvivorEnemyLayout, walkableMargin),
+            RECORD_FIELD(SurvivorEnemyLayout, crowdStepInterval),
             RECORD_FIELD(SurvivorEnemyLayout, projectilesPerRangedAlien));
     }
 };

@@ -324,6 +324,7 @@ engine::NavSurface* SurvivorLevelEnemies::BuildWalkable(const SurvivorEnemyLayou
     // Room for every alien the pools hold, with some to spare: the crowd walks
     // its whole capacity each step, so a far larger one costs for nothing.
     surface->maxAgents = aliens + aliens / 4 + 16;
+    surface->crowdStepInterval = layout.crowdStepInterval;
     return surface;
 }
 

@@ -185,7 +185,12 @@ TEST_F(AlienTest, HandWeaponHurtsOnlyWhenItsSwingPassesThroughThePlayer) {
         EnemySpawner* spawner = SpawnerOf(EnemyType::Alien_1_MeleeWeapon);
         StartRun();
         StepSeconds(1.0);
-        EnemyStateMachine* e = Spawned<EnemyStateMachine>(spawner).front();
+        const auto aliens = Spawned<EnemyStateMachine>(spawner);
+        EnemyStateMachine* e = aliens.front();
+        // Only this alien's swing is measured: its neighbours (the last case's
+        // attacker among them) leave the field.
+        for (EnemyStateMachine* other : aliens)
+            if (other != e) other->gameObject()->SetActive(false);
         if (c.attackRange > 0.f) e->AttackRange = c.attackRange;
         probe->hits.clear();
         PutProbe(Beside(e, e->AttackRange * 0.8f));

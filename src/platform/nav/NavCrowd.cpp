@@ -18,6 +18,9 @@ namespace engine {
 namespace {
 
 constexpr int kMaxCapacity = 4096;
+// Steering less often than 10 Hz (at 50 fixed steps a second) lets agents run
+// into each other between updates.
+constexpr int kMaxStepInterval = 5;
 // Neighbours and walls within radius x this steer an agent: 4 units, over a
 // second ahead at patrol speed. The library's usual 12 costs more and moved
 // patrols no better.
@@ -455,7 +458,22 @@ void NavCrowd::AfterStep(NavAgent& a, float dt) {
 }
 
 void NavCrowd::Step(float dt) {
-    if (!crowd_ || members_.empty() || boundMesh_ != surface_.mesh_.get()) return;
+    if (!crowd_ || members_.empty() || boundMesh_ != surface_.mesh_.get()) {
+        sinceUpdate_ = 0;
+        pendingDt_ = 0.f;
+        return;
+    }
+    interval_ = std::clamp(surface_.crowdStepInterval, 1, kMaxStepInterval);
+    if (interval_ != surface_.crowdStepInterval && !warnedInterval_) {
+        Log::Error("navigation surface '{}': crowdStepInterval {} is not in 1..{}; using {}",
+                   surface_.gameObject()->name(), surface_.crowdStepInterval, kMaxStepInterval, interval_);
+        warnedInterval_ = true;
+    }
+    pendingDt_ += dt;
+    if (++sinceUpdate_ < interval_) return;
+    dt = pendingDt_;
+    sinceUpdate_ = 0;
+    pendingDt_ = 0.f;
     frame_ = surface_.Frame();
     // An agent that leaves swaps the last member into its place, so only step
     // on while the slot still holds the same agent.
@@ -470,6 +488,8 @@ void NavCrowd::Step(float dt) {
 
 void NavCrowd::Write(float alpha) {
     if (members_.empty()) return;
+    // Between updates the blend runs over the whole interval.
+    alpha = (static_cast<float>(sinceUpdate_) + alpha) / static_cast<float>(interval_);
     frame_ = surface_.Frame();
     for (size_t i = 0; i < members_.size();) {
         NavAgent* a = members_[i];

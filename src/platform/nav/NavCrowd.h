@@ -41,7 +41,8 @@ public:
     Vec3 Velocity(const NavAgent& agent) const;
     void Corners(const NavAgent& agent, std::vector<Vec3>& out) const;
 
-    // One crowd update (fixed step), then the transforms for this frame.
+    // One fixed step (a crowd update every surface.crowdStepInterval of
+    // them), then the transforms for this frame; alpha is the fixed step's.
     void Step(float dt);
     void Write(float alpha);
 
@@ -81,6 +82,11 @@ private:
     int filterCount_ = 0;
     bool warnedFilters_ = false;
     std::vector<NavAgent*> scratch_;
+    // Fixed steps since the last crowd update, and the time they held.
+    int sinceUpdate_ = 0;
+    float pendingDt_ = 0.f;
+    int interval_ = 1;
+    bool warnedInterval_ = false;
 };
 
 }  // namespace engine

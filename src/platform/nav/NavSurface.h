@@ -80,6 +80,10 @@ public:
     float agentRadius = 0.5f;  // clearance from edges and obstacles
     float cellSize = 0.25f;    // finer follows outlines closer and bakes slower
     int maxAgents = 512;       // crowd capacity; agents beyond it stay off the mesh
+    // Fixed steps per crowd update. A large crowd steered every other step
+    // (25 Hz) moves the same on screen, its transforms blended between updates,
+    // for half the steering work; 1 steers every step.
+    int crowdStepInterval = 1;
 
     // Bakes now; false (and no mesh) when the input gives nothing walkable.
     bool Bake();

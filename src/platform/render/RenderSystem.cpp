@@ -215,10 +215,11 @@ void RenderSystem::Gather(RenderFrame& f) {
     const size_t count = renderers_.size();
     // Room for every renderer and drawable: how many pass the culling changes
     // as the camera moves, and reaching a new most must not allocate mid-play.
+    // A half more to spare, or a pool waking one renderer at a time would
+    // reallocate every frame.
     const size_t most = count + drawables_.size();
-    f.opaque.reserve(most);
-    f.transparent.reserve(most);
-    f.shadowCasters.reserve(most);
+    for (std::vector<MeshDraw>* list : {&f.opaque, &f.transparent, &f.shadowCasters})
+        if (list->capacity() < most) list->reserve(most + most / 2);
     const auto skipped = [&](const Slot& s) {
         const RenderGroup* g = s.group;
         return !cam->DrawsLayer(s.layer) || (g && g->testedFrame_ == frameNumber_ &&

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -40,25 +41,6 @@ TEST_F(NavAgentTest, WalksToDestinationInThePlaneAndKeepsItsZ) {
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(NavAgentTest, TransformGlidesEveryFrameBetweenFixedSteps) {
-    MakeSurface();
-    NavAgent* a = MakeAgent({-8.f, 0.f, kZ});
-    ASSERT_TRUE(a->SetDestination({8.f, 0.f, kZ}));
-    StepSeconds(1.5);  // up to speed
-    // Six frames hold five fixed steps; every frame still moves the object on.
-    float x = Pos(a).x;
-    std::vector<float> moves;
-    for (int i = 0; i < 12; ++i) {
-        StepFrames(1);
-        moves.push_back(Pos(a).x - x);
-        x = Pos(a).x;
-    }
-    for (float m : moves) {
-        EXPECT_GT(m, 0.03f);
-        EXPECT_LT(m, 0.09f);  // 3.5 units/s is 0.058 a frame
-    }
-}
-
 TEST_F(NavAgentTest, StopFreezesAndResumeGoesOnAlongThePath) {
     MakeSurface();
     NavAgent* a = MakeAgent({-8.f, 0.f, kZ});
@@ -97,33 +79,6 @@ TEST_F(NavAgentTest, WarpMovesAtOnceAndRefusesPointsOffTheMesh) {
     EXPECT_FALSE(a->Warp({40.f, 0.f, kZ}));
     EXPECT_LT(glm::length(Pos(a) - Vec3(3.f, -4.f, kZ)), 1e-3f);
     EXPECT_TRUE(a->isOnNavMesh());
-}
-
-TEST_F(NavAgentTest, TwentyAgentsCrossingEachOtherAllArrive) {
-    MakeSurface();
-    // A ring of agents, each walking to the opposite side: every path crosses the centre.
-    std::vector<NavAgent*> agents;
-    std::vector<Vec3> goals;
-    for (int i = 0; i < 20; ++i) {
-        const float a = 2.f * math::kPi * static_cast<float>(i) / 20.f;
-        const Vec3 p{7.5f * std::cos(a), 7.5f * std::sin(a), kZ};
-        agents.push_back(MakeAgent(p, "agent" + std::to_string(i)));
-        goals.push_back(Vec3{-p.x, -p.y, kZ});
-    }
-    for (int i = 0; i < 20; ++i)
-        ASSERT_TRUE(agents[static_cast<size_t>(i)]->SetDestination(goals[static_cast<size_t>(i)]));
-    const bool all = RunUntil(
-        [&] {
-            for (NavAgent* a : agents)
-                if (!Arrived(a)) return false;
-            return true;
-        },
-        40.0);
-    EXPECT_TRUE(all);
-    for (size_t i = 0; i < agents.size(); ++i) {
-        EXPECT_LT(glm::length(Pos(agents[i]) - goals[i]), 0.75f) << "agent " << i;
-        EXPECT_FLOAT_EQ(Pos(agents[i]).z, kZ);
-    }
 }
 
 TEST_F(NavAgentTest, SwitchedOffAgentLeavesTheCrowdAndKeepsItsPlace) {
@@ -326,6 +281,85 @@ TEST_F(NavAgentTest, AgentFarFromEverySurfaceStaysAndSaysSo) {
     StepFrames(2);
     EXPECT_TRUE(a->isOnNavMesh());
 }
+
+// The crowd may steer less often than every fixed step: 0 is not an interval
+// (logged, steers every step), 2 and 5 steer at 25 and 10 Hz.
+class NavIntervalTest : public test::NavFixture, public ::testing::WithParamInterface<int> {
+protected:
+    NavSurface* MakeSteeredSurface() {
+        NavSurface* s = MakeSurface();
+        s->crowdStepInterval = GetParam();
+        return s;
+    }
+    void ExpectLoggedOnlyWhenImpossible() {
+        if (GetParam() >= 1) {
+            EXPECT_TRUE(errors.empty());
+        } else {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find("crowdStepInterval"), std::string::npos);
+        }
+    }
+};
+
+TEST_P(NavIntervalTest, TransformGlidesEveryFrameBetweenUpdates) {
+    MakeSteeredSurface();
+    NavAgent* a = MakeAgent({-8.f, 0.f, kZ});
+    ASSERT_TRUE(a->SetDestination({8.f, 0.f, kZ}));
+    StepSeconds(1.5);  // up to speed
+    // Six frames hold five fixed steps, and fewer updates; every frame still
+    // moves the object on, by about the same.
+    float x = Pos(a).x;
+    std::vector<float> moves;
+    for (int i = 0; i < 12; ++i) {
+        StepFrames(1);
+        moves.push_back(Pos(a).x - x);
+        x = Pos(a).x;
+    }
+    for (float m : moves) {
+        EXPECT_GT(m, 0.03f);
+        EXPECT_LT(m, 0.09f);  // 3.5 units/s is 0.058 a frame
+    }
+    ExpectLoggedOnlyWhenImpossible();
+}
+
+TEST_P(NavIntervalTest, TwentyAgentsCrossingEachOtherAllArrive) {
+    MakeSteeredSurface();
+    // A ring of agents, each walking to the opposite side: every path crosses the centre.
+    std::vector<NavAgent*> agents;
+    std::vector<Vec3> goals;
+    for (int i = 0; i < 20; ++i) {
+        const float a = 2.f * math::kPi * static_cast<float>(i) / 20.f;
+        const Vec3 p{7.5f * std::cos(a), 7.5f * std::sin(a), kZ};
+        agents.push_back(MakeAgent(p, "agent" + std::to_string(i)));
+        goals.push_back(Vec3{-p.x, -p.y, kZ});
+    }
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(agents[static_cast<size_t>(i)]->SetDestination(goals[static_cast<size_t>(i)]));
+    float closest = 1e9f;
+    const bool all = RunUntil(
+        [&] {
+            for (size_t i = 0; i < agents.size(); ++i)
+                for (size_t j = i + 1; j < agents.size(); ++j)
+                    closest = std::min(closest, glm::length(Pos(agents[i]) - Pos(agents[j])));
+            for (NavAgent* a : agents)
+                if (!Arrived(a)) return false;
+            return true;
+        },
+        40.0);
+    EXPECT_TRUE(all);
+    // Steering less often must not let them walk through each other (radius 0.5).
+    EXPECT_GT(closest, 0.6f);
+    for (size_t i = 0; i < agents.size(); ++i) {
+        EXPECT_LT(glm::length(Pos(agents[i]) - goals[i]), 0.75f) << "agent " << i;
+        EXPECT_FLOAT_EQ(Pos(agents[i]).z, kZ);
+    }
+    ExpectLoggedOnlyWhenImpossible();
+}
+
+INSTANTIATE_TEST_SUITE_P(Intervals, NavIntervalTest, ::testing::Values(1, 2, 5, 0),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return i.param > 0 ? "every_" + std::to_string(i.param) : std::string("impossible");
+                         });
 
 // The surface may lie in any orientation; agents stay in its plane.
 struct Orientation {
