@@ -125,34 +125,30 @@ void Image::Filled(UiDrawBuilder& b, const UiRect& r, std::uint32_t color) {
         return;
     }
     // A fan from the centre: the start edge point, every corner the sweep passes, the end edge point.
+    // The first two and the corners are known exactly; only the end needs an angle.
     static constexpr float kStart[] = {-90.f, 0.f, 90.f, 180.f};  // bottom, right, top, left
-    const float start = kStart[std::clamp(fillOrigin, 0, 3)];
-    const float dir = fillClockwise ? -1.f : 1.f;
+    static constexpr Vec2 kStartPoint[] = {{0.5f, 0.f}, {1.f, 0.5f}, {0.5f, 1.f}, {0.f, 0.5f}};
+    static constexpr Vec2 kCorner[] = {{1.f, 1.f}, {0.f, 1.f}, {0.f, 0.f}, {1.f, 0.f}};  // 45, 135, 225, 315
+    const int origin = std::clamp(fillOrigin, 0, 3);
     const float sweep = fill * 360.f;
-    std::array<float, 6> steps{};
-    int n = 0;
-    steps[static_cast<size_t>(n++)] = 0.f;
-    for (float corner : {45.f, 135.f, 225.f, 315.f}) {
-        float d = std::fmod((corner - start) * dir + 720.f, 360.f);
-        if (d > 0.f && d < sweep) steps[static_cast<size_t>(n++)] = d;
-    }
-    for (int i = 2; i < n; ++i)  // at most four corners: a tiny insertion sort
-        for (int j = i; j > 1 && steps[static_cast<size_t>(j)] < steps[static_cast<size_t>(j - 1)]; --j)
-            std::swap(steps[static_cast<size_t>(j)], steps[static_cast<size_t>(j - 1)]);
-    steps[static_cast<size_t>(n++)] = sweep;
-
     auto vertex = [&](Vec2 nrm) { return b.AddVertex(r.min + nrm * r.size, s.uv(nrm), color); };
-    b.UseTexture(s.texture());
-    const std::uint32_t centre = vertex(Vec2(0.5f));
-    std::uint32_t prev = vertex(SquareEdge(start));
-    for (int i = 1; i < n; ++i) {
-        const std::uint32_t next = vertex(SquareEdge(start + dir * steps[static_cast<size_t>(i)]));
+    auto fan = [&](std::uint32_t centre, std::uint32_t prev, std::uint32_t next) {
         if (fillClockwise)
             b.AddTriangle(centre, next, prev);
         else
             b.AddTriangle(centre, prev, next);
+    };
+    b.UseTexture(s.texture());
+    const std::uint32_t centre = vertex(Vec2(0.5f));
+    std::uint32_t prev = vertex(kStartPoint[origin]);
+    // The j-th corner passed lies 45 + 90 j degrees into the sweep.
+    for (int j = 0; j < 4 && 45.f + 90.f * static_cast<float>(j) < sweep; ++j) {
+        const int k = fillClockwise ? (origin - j + 6) % 4 : (origin + j + 3) % 4;
+        const std::uint32_t next = vertex(kCorner[k]);
+        fan(centre, prev, next);
         prev = next;
     }
+    fan(centre, prev, vertex(SquareEdge(kStart[origin] + (fillClockwise ? -sweep : sweep))));
 }
 
 }  // namespace engine
