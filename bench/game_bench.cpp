@@ -217,15 +217,20 @@ struct SurvivorStress {
             boss->_currentHealth = boss->_maxHealth = 1e12f;  // a fight that lasts the measurement
     }
     int aliensOut = 0;
+    // Every alien the pools hold, found once: walking the whole scene between
+    // measured frames would leave the next frame with cold caches.
+    std::vector<EnemyStateMachine*> pooled;
     int Chasing() {
-        std::vector<EnemyStateMachine*> all;
-        GameObject::FindObjectsOfType(all);
-        aliensOut = std::max(aliensOut, static_cast<int>(all.size()));
-        int n = 0;
-        for (const EnemyStateMachine* e : all)
+        if (pooled.empty()) GameObject::FindObjectsOfType(pooled, true);
+        int out = 0, n = 0;
+        for (const EnemyStateMachine* e : pooled) {
+            if (!e->gameObject()->activeInHierarchy()) continue;
+            ++out;
             if (e->StateManager.currentState == e->EnemyChasingState ||
                 e->StateManager.currentState == e->EnemyAttackState)
                 ++n;
+        }
+        aliensOut = std::max(aliensOut, out);
         return n;
     }
 };
@@ -250,6 +255,7 @@ bool PlaySurvivor(SurvivorStress& s, const Plan& plan, Display* display, bench::
     // area freezes the aliens by design, so the two cannot overlap).
     const int alienFrames = plan.frames * 2 / 3;
     const int bossFrames = plan.frames - alienFrames;
+    s.Chasing();  // finds the pooled aliens before the warm-up
     stats.SetRecording(false);
     for (int i = 0; i < plan.warmFrames; ++i) {
         s.AmongAliens();
