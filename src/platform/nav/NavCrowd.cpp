@@ -173,8 +173,10 @@ void NavCrowd::BuildParams(NavAgent& a, dtCrowdAgentParams& p) {
     p.obstacleAvoidanceType = 0;
     // Avoidance keeps a radius from walls although the mesh is already shrunk by
     // it, so a destination at an edge could never be reached: the final approach
-    // goes without it (collisions still keep agents apart).
-    if (!low && a.avoidance != NavAvoidance::None && !(a.index_ >= 0 && NearEnd(a, radius * 2.f))) {
+    // goes without it (collisions still keep agents apart). An agent held still
+    // (an alien at its attack) has no velocity to choose.
+    if (!low && p.maxSpeed > 0.f && a.avoidance != NavAvoidance::None &&
+        !(a.index_ >= 0 && NearEnd(a, radius * 2.f))) {
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(a.avoidance) - 1);
     }
