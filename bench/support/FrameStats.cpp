@@ -155,6 +155,8 @@ void FrameStats::PrintShares(const std::string& title) const {
                 std::fprintf(out, "\n");
             }
             std::fclose(out);
+        } else {
+            std::printf("  OM_FRAME_LOG: cannot write %s; no frame log\n", path);
         }
     }
     if (slowFramesShown_ <= 0) return;

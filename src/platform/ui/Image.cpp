@@ -132,23 +132,21 @@ void Image::Filled(UiDrawBuilder& b, const UiRect& r, std::uint32_t color) {
     const int origin = std::clamp(fillOrigin, 0, 3);
     const float sweep = fill * 360.f;
     auto vertex = [&](Vec2 nrm) { return b.AddVertex(r.min + nrm * r.size, s.uv(nrm), color); };
-    auto fan = [&](std::uint32_t centre, std::uint32_t prev, std::uint32_t next) {
+    b.UseTexture(s.texture());
+    const std::uint32_t centre = vertex(Vec2(0.5f));
+    std::uint32_t prev = vertex(kStartPoint[origin]);
+    // Each new edge point closes a triangle with the centre and the last one.
+    auto fanTo = [&](std::uint32_t next) {
         if (fillClockwise)
             b.AddTriangle(centre, next, prev);
         else
             b.AddTriangle(centre, prev, next);
-    };
-    b.UseTexture(s.texture());
-    const std::uint32_t centre = vertex(Vec2(0.5f));
-    std::uint32_t prev = vertex(kStartPoint[origin]);
-    // The j-th corner passed lies 45 + 90 j degrees into the sweep.
-    for (int j = 0; j < 4 && 45.f + 90.f * static_cast<float>(j) < sweep; ++j) {
-        const int k = fillClockwise ? (origin - j + 6) % 4 : (origin + j + 3) % 4;
-        const std::uint32_t next = vertex(kCorner[k]);
-        fan(centre, prev, next);
         prev = next;
-    }
-    fan(centre, prev, vertex(SquareEdge(kStart[origin] + (fillClockwise ? -sweep : sweep))));
+    };
+    // The j-th corner passed lies 45 + 90 j degrees into the sweep.
+    for (int j = 0; j < 4 && 45.f + 90.f * static_cast<float>(j) < sweep; ++j)
+        fanTo(vertex(kCorner[fillClockwise ? (origin - j + 6) % 4 : (origin + j + 3) % 4]));
+    fanTo(vertex(SquareEdge(kStart[origin] + (fillClockwise ? -sweep : sweep))));
 }
 
 }  // namespace engine
