@@ -8,7 +8,8 @@
 //     │                         "Alien_Passive"); event receivers (a ranged alien's "Fire")
 //     └ Body > AntennaL|R, ArmL|R > HandL|R, TentacleL|M|R > Tentacle?Tip
 //       HandR > Weapon > WeaponHead (hand weapon) or HandR > ProjectilePos (ranged)
-// Each bone draws its parts as a few baked meshes (CharacterBuilder::MergeRigidParts).
+// The parts are baked into a few skinned meshes on the model, one per look
+// (CharacterBuilder::MergeRigidParts).
 #include <memory>
 
 namespace engine {

@@ -7,7 +7,8 @@
 //     │                         "ThrowSecondProjectiles" from the "Attack" clip)
 //     └ Body > Jaw, ArmL|R > ForearmL|R > HandL|R > FirstProjectilePose_0..2 (left fist),
 //       SecondProjectilePose_0..2 (right fist), Body > LegL|R > ShinL|R > FootL|R
-// Each bone draws its parts as a few baked meshes (CharacterBuilder::MergeRigidParts).
+// The parts are baked into a few skinned meshes on the model, one per look
+// (CharacterBuilder::MergeRigidParts).
 #include <array>
 
 namespace engine {

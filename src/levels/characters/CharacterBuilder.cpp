@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/log/Log.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
 #include "platform/scene/GameObject.h"
@@ -163,6 +164,7 @@ struct LookKey {
 struct PartGroup {
     LookKey look;
     std::vector<MeshRenderer*> parts;
+    std::vector<int> bones;  // per part, its bone in the model's skeleton
 
     // The baked mesh is drawn with its largest part's own material, and the
     // other parts' colours go into the vertices relative to it: the mesh looks
@@ -179,14 +181,16 @@ struct PartGroup {
     }
 };
 
-// What a baked mesh is made of, byte for byte: each part's mesh, pose and
-// colour. Aliens built alike share one mesh; anything built differently
+// What a baked mesh is made of, byte for byte: each part's bone, mesh, pose
+// and colour. Aliens built alike share one mesh; anything built differently
 // (another look, edited proportions) gets its own.
 std::string ContentKey(const PartGroup& g) {
     std::string key;
     auto put = [&](const auto& v) { key.append(reinterpret_cast<const char*>(&v), sizeof(v)); };
-    for (const MeshRenderer* r : g.parts) {
+    for (size_t i = 0; i < g.parts.size(); ++i) {
+        const MeshRenderer* r = g.parts[i];
         const Transform* t = r->transform();
+        put(g.bones[i]);
         put(r->mesh->id());
         put(r->mesh->version());
         put(t->localPosition());
@@ -205,6 +209,7 @@ Color Relative(const Color& c, const Color& base) {
     return Color(Ratio(c.r, base.r), Ratio(c.g, base.g), Ratio(c.b, base.b), 1.f);
 }
 
+// Every part in its bone's space, following that bone.
 std::shared_ptr<Mesh> Bake(const PartGroup& g, const std::string& name) {
     const Color base = g.Largest().sharedMaterial()->color;
     auto mesh = std::make_shared<Mesh>();
@@ -212,13 +217,15 @@ std::shared_ptr<Mesh> Bake(const PartGroup& g, const std::string& name) {
     size_t n = 0;
     for (const MeshRenderer* r : g.parts) n += r->mesh->vertices.size();
     mesh->vertices.reserve(n);
-    for (const MeshRenderer* r : g.parts) {
+    mesh->bones.reserve(n);
+    for (size_t i = 0; i < g.parts.size(); ++i) {
+        const MeshRenderer* r = g.parts[i];
         const Transform* t = r->transform();
         const size_t first = mesh->vertices.size();
-        mesh->Append(*r->mesh, math::TRS(t->localPosition(), t->localRotation(), t->localScale()));
+        mesh->Append(*r->mesh, math::TRS(t->localPosition(), t->localRotation(), t->localScale()), g.bones[i]);
         const Color tint = Relative(r->sharedMaterial()->color, base);
-        for (size_t i = first; i < mesh->vertices.size(); ++i) {
-            Color& c = mesh->vertices[i].color;
+        for (size_t v = first; v < mesh->vertices.size(); ++v) {
+            Color& c = mesh->vertices[v].color;
             c = Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a);
         }
     }
@@ -232,49 +239,57 @@ int CharacterBuilder::MergeRigidParts(GameObject* modelRoot) {
     Runtime* rt = Runtime::Current();
     if (!modelRoot || !rt) return 0;
     static std::unordered_map<std::string, std::shared_ptr<Mesh>> cache;
+    // A mesh's vertices name their bone in one byte.
+    constexpr size_t kMaxBones = 256;
 
-    // Collect first: the tree changes as the parts go.
-    struct BoneParts {
-        GameObject* bone;
-        std::vector<PartGroup> groups;
-    };
-    std::vector<BoneParts> bones;
+    // Collect first: the tree changes as the parts go. The skeleton lists the
+    // bones that carry parts, in the order the walk meets them.
+    auto skeleton = std::make_shared<Skeleton>();
+    std::vector<PartGroup> looks;
     std::vector<Transform*> stack{modelRoot->transform()};
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
-        BoneParts bp{t->gameObject(), {}};
+        int bone = -1;
         for (Transform* c : t->children()) {
-            if (MeshRenderer* r = RigidPart(c->gameObject())) {
-                const LookKey look(*r);
-                auto it = std::find_if(bp.groups.begin(), bp.groups.end(),
-                                       [&](const PartGroup& g) { return g.look == look; });
-                if (it == bp.groups.end()) it = bp.groups.insert(bp.groups.end(), PartGroup{look, {}});
-                it->parts.push_back(r);
-            } else {
+            MeshRenderer* r = RigidPart(c->gameObject());
+            if (!r) {
                 stack.push_back(c);
+                continue;
             }
+            if (bone < 0) {
+                bone = static_cast<int>(skeleton->bones.size());
+                skeleton->bones.emplace_back(t);
+            }
+            const LookKey look(*r);
+            auto it = std::find_if(looks.begin(), looks.end(), [&](const PartGroup& g) { return g.look == look; });
+            if (it == looks.end()) it = looks.insert(looks.end(), PartGroup{look, {}, {}});
+            it->parts.push_back(r);
+            it->bones.push_back(bone);
         }
-        if (!bp.groups.empty()) bones.push_back(std::move(bp));
+    }
+    if (skeleton->bones.size() > kMaxBones) {
+        Log::Error("characters: '{}' has parts on {} bones, more than a mesh can name ({}); left as built",
+                   modelRoot->name(), skeleton->bones.size(), kMaxBones);
+        return 0;
     }
 
+    // The root carries the first look itself; the others hang on it at no offset.
     int made = 0;
-    for (BoneParts& bp : bones) {
-        for (const PartGroup& g : bp.groups) {
-            std::shared_ptr<Mesh>& mesh = cache[ContentKey(g)];
-            if (!mesh) mesh = Bake(g, bp.bone->name() + " baked");
-            // The bone carries its first mesh itself; the others hang on it at no offset.
-            GameObject* holder = bp.bone;
-            if (holder->GetComponent<MeshRenderer>() || holder->layer() != g.look.layer) {
-                holder = GameObject::Create(bp.bone->name() + "Mesh", bp.bone->transform());
-                holder->SetLayer(g.look.layer);
-            }
-            auto* r = holder->AddComponent<MeshRenderer>(mesh, g.Largest().sharedMaterial());
-            r->castShadows = g.look.castShadows;
-            r->receiveShadows = g.look.receiveShadows;
-            ++made;
-            for (MeshRenderer* part : g.parts) rt->DestroyNow(*part->gameObject());
+    for (const PartGroup& g : looks) {
+        std::shared_ptr<Mesh>& mesh = cache[ContentKey(g)];
+        if (!mesh) mesh = Bake(g, modelRoot->name() + " baked");
+        GameObject* holder = modelRoot;
+        if (holder->GetComponent<MeshRenderer>() || holder->layer() != g.look.layer) {
+            holder = GameObject::Create(modelRoot->name() + "Mesh", modelRoot->transform());
+            holder->SetLayer(g.look.layer);
         }
+        auto* r = holder->AddComponent<MeshRenderer>(mesh, g.Largest().sharedMaterial());
+        r->SetSkeleton(skeleton);
+        r->castShadows = g.look.castShadows;
+        r->receiveShadows = g.look.receiveShadows;
+        ++made;
+        for (MeshRenderer* part : g.parts) rt->DestroyNow(*part->gameObject());
     }
     return made;
 }

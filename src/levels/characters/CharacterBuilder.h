@@ -46,14 +46,16 @@ public:
                                      const engine::Vec3& localPosition,
                                      const engine::Quat& localRotation = engine::Quat(1.f, 0.f, 0.f, 0.f));
 
-    // Bakes, under every bone below `modelRoot`, the rigid parts (objects with
-    // a MeshRenderer and nothing else: no children, no other component) into
-    // one mesh per look. Parts that differ only in colour share a mesh drawn
-    // with the largest one's material, the others' colours carried in the
-    // vertices; parts that differ in anything else of their material or in
-    // shadows keep meshes of their own. The bone carries its first mesh, the
-    // others hang on it at no offset; named points and anything else stay as
-    // built. Call it before anything holds on to the parts. Models built alike
-    // share their baked meshes. Returns how many renderers it made.
+    // Bakes the rigid parts below `modelRoot` (objects with a MeshRenderer and
+    // nothing else: no children, no other component) into one skinned mesh per
+    // look, each part following the bone it hung on. Parts that differ only in
+    // colour share a mesh drawn with the largest one's material, the others'
+    // colours carried in the vertices; parts that differ in anything else of
+    // their material or in shadows get meshes of their own. The model root
+    // carries the first mesh, the others hang on it at no offset, all sharing
+    // one Skeleton of the bones that carried parts; bones, named points and
+    // anything else stay as built. Call it before anything holds on to the
+    // parts. Models built alike share their baked meshes. Returns how many
+    // renderers it made.
     static int MergeRigidParts(engine::GameObject* modelRoot);
 };

@@ -1,5 +1,6 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace engine {
@@ -15,9 +16,24 @@ void Mesh::MarkChanged() {
 }
 
 void Mesh::RecalculateBounds() {
+    boneBounds_.clear();
     if (vertices.empty()) {
         bounds_ = Bounds();
         return;
+    }
+    if (skinned()) {
+        const int count = *std::max_element(bones.begin(), bones.end()) + 1;
+        std::vector<Vec3> mn(static_cast<size_t>(count), Vec3(1e30f)), mx(static_cast<size_t>(count), Vec3(-1e30f));
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            mn[bones[i]] = glm::min(mn[bones[i]], vertices[i].position);
+            mx[bones[i]] = glm::max(mx[bones[i]], vertices[i].position);
+        }
+        boneBounds_.resize(static_cast<size_t>(count));
+        for (size_t b = 0; b < boneBounds_.size(); ++b)
+            if (mn[b].x <= mx[b].x)
+                boneBounds_[b].SetMinMax(mn[b], mx[b]);
+            else
+                boneBounds_[b].extents = Vec3(-1.f);
     }
     Vec3 mn = vertices[0].position, mx = mn;
     for (const auto& v : vertices) {
@@ -47,7 +63,11 @@ void Mesh::RecalculateNormals() {
 void Mesh::Flatten() {
     std::vector<MeshVertex> out;
     out.reserve(indices.size());
+    std::vector<std::uint8_t> outBones;
+    const bool skin = skinned();
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        if (skin)
+            for (size_t k = 0; k < 3; ++k) outBones.push_back(bones[indices[i + k]]);
         MeshVertex a = vertices[indices[i]], b = vertices[indices[i + 1]], c = vertices[indices[i + 2]];
         Vec3 n = math::SafeNormalize(glm::cross(b.position - a.position, c.position - a.position));
         if (glm::dot(n, n) == 0.f) n = a.normal;
@@ -57,6 +77,7 @@ void Mesh::Flatten() {
         out.push_back(c);
     }
     vertices = std::move(out);
+    bones = std::move(outBones);
     indices.resize(vertices.size());
     for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<std::uint32_t>(i);
     MarkChanged();
@@ -67,8 +88,17 @@ void Mesh::SetColor(const Color& c) {
     ++version_;
 }
 
-void Mesh::Append(const Mesh& other, const Mat4& m) {
+void Mesh::Append(const Mesh& other, const Mat4& m, int bone) {
     auto base = static_cast<std::uint32_t>(vertices.size());
+    if (bone >= 0 || other.skinned() || skinned()) {
+        bones.resize(vertices.size(), 0);
+        if (bone >= 0)
+            bones.resize(vertices.size() + other.vertices.size(), static_cast<std::uint8_t>(std::min(bone, 255)));
+        else if (other.skinned())
+            bones.insert(bones.end(), other.bones.begin(), other.bones.end());
+        else
+            bones.resize(vertices.size() + other.vertices.size(), 0);
+    }
     Mat3 nm = glm::transpose(glm::inverse(Mat3(m)));
     for (MeshVertex v : other.vertices) {
         v.position = Vec3(m * Vec4(v.position, 1.f));
@@ -90,6 +120,7 @@ std::shared_ptr<Mesh> Mesh::Clone() const {
     m->name = name;
     m->vertices = vertices;
     m->indices = indices;
+    m->bones = bones;
     m->dynamic = dynamic;
     m->MarkChanged();
     return m;

@@ -30,6 +30,12 @@ public:
     std::string name;
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;  // three per triangle
+    // Rigid skinning: one entry per vertex, the bone (an index into the
+    // drawing renderer's Skeleton) that carries it, the vertex's position and
+    // normal given in that bone's space. Empty for a mesh drawn at its
+    // renderer's transform. A whole model in one skinned mesh is one renderer
+    // and one draw, where a mesh per bone costs each a record and a draw.
+    std::vector<std::uint8_t> bones;
     // Streamed meshes (ropes, generated ribbons) are re-uploaded often.
     bool dynamic = false;
 
@@ -37,6 +43,13 @@ public:
     std::uint32_t version() const { return version_; }
     const Bounds& bounds() const { return bounds_; }
     size_t triangleCount() const { return indices.size() / 3; }
+    // Whether every vertex names its bone.
+    bool skinned() const { return !bones.empty() && bones.size() == vertices.size(); }
+    // Bones a skinned mesh needs (the highest index named, plus one); 0 for a rigid mesh.
+    int boneCount() const { return static_cast<int>(boneBounds_.size()); }
+    // Per bone, the box of its vertices in its own space; a bone no vertex
+    // names has negative extents.
+    const std::vector<Bounds>& boneBounds() const { return boneBounds_; }
 
     // Recomputes the bounds and bumps the version.
     void MarkChanged();
@@ -47,13 +60,16 @@ public:
     void Flatten();
     void SetColor(const Color& c);
     // Appends another mesh transformed by m (normals by its rotation part).
-    void Append(const Mesh& other, const Mat4& m = Mat4(1.f));
+    // With `bone` the new vertices follow that bone; without, they keep the
+    // other mesh's bones (or bone 0 when this mesh is skinned and it is not).
+    void Append(const Mesh& other, const Mat4& m = Mat4(1.f), int bone = -1);
     std::shared_ptr<Mesh> Clone() const;
 
 private:
     std::uint32_t id_;
     std::uint32_t version_ = 1;
     Bounds bounds_;
+    std::vector<Bounds> boneBounds_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Draws a mesh with a material at its object's transform.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/math/Bounds.h"
 #include "platform/render/Material.h"
@@ -42,6 +43,21 @@ private:
     std::uint16_t viewPlanes_ = 0, castPlanes_ = 0;
 };
 
+// The bones a skinned mesh (Mesh::bones) is drawn with, in the mesh's bone
+// order. Shared by the renderers of one model (a look each), so the frame
+// takes the bones' matrices once for all of them. A bone that is gone
+// leaves the model undrawn, with one log line.
+struct Skeleton {
+    std::vector<Ref<Transform>> bones;
+
+private:
+    friend class RenderSystem;
+    // This frame's palette: where its matrices start in RenderFrame::bones.
+    std::uint32_t paletteFrame_ = ~0u;
+    std::int32_t paletteFirst_ = -1;
+    bool reported_ = false;
+};
+
 class MeshRenderer : public Component {
 public:
     MeshRenderer() = default;
@@ -54,6 +70,12 @@ public:
     // Written by a HighlightEffect above this renderer; added to the material's glow.
     float highlightGlow = 0.f;
     Color highlightColor{1.f};
+    // With a skinned mesh, each vertex is drawn at its bone's world pose and
+    // this renderer's own transform places nothing (it still names the layer).
+    const std::shared_ptr<Skeleton>& skeleton() const { return skeleton_; }
+    void SetSkeleton(std::shared_ptr<Skeleton> s);
+    bool skinned() const { return skeleton_ && mesh && mesh->skinned(); }
+
     // Shared with the other parts of this model (none: culled on its own).
     const std::shared_ptr<RenderGroup>& group() const { return group_; }
     void SetGroup(std::shared_ptr<RenderGroup> g);
@@ -66,7 +88,8 @@ public:
     const std::shared_ptr<Material>& material();
     void SetMaterial(std::shared_ptr<Material> m) { SetSharedMaterial(std::move(m)); }
 
-    // World-space box around the mesh (empty at the object's position without a mesh).
+    // World-space box around the mesh (empty at the object's position without
+    // a mesh); for a skinned mesh, around its bones' boxes as they are posed.
     Bounds bounds() const { return mesh ? CachedBounds() : Bounds(PositionForBounds(), Vec3(0.f)); }
     // The box with a mesh, recomputed only when the transform or the mesh changed.
     const Bounds& CachedBounds() const;
@@ -87,6 +110,7 @@ private:
     bool visible_ = false;
     std::uint32_t visibleFrame_ = 0;
     std::shared_ptr<RenderGroup> group_;
+    std::shared_ptr<Skeleton> skeleton_;
     // Cached world bounds, keyed by the transform's world version and mesh version.
     mutable Bounds bounds_;
     mutable std::uint32_t boundsWorldVersion_ = ~0u;

@@ -55,7 +55,10 @@ struct PointLightData {
 struct MeshDraw {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
-    Mat4 model{1.f};
+    Mat4 model{1.f};  // unused by a skinned draw
+    // A skinned mesh's palette: its bone i's world matrix is
+    // RenderFrame::bones[firstBone + i]; -1 for a draw placed by `model`.
+    std::int32_t firstBone = -1;
     float glow = 0.f;  // material glow plus highlight
     Color glowColor{1.f};
     bool receiveShadows = true;
@@ -129,6 +132,8 @@ struct RenderFrame {
     std::vector<MeshDraw> opaque;       // front to back
     std::vector<MeshDraw> transparent;  // back to front
     std::vector<MeshDraw> shadowCasters;
+    // The bone matrices of every skinned draw, in the main and offscreen views.
+    std::vector<Mat4> bones;
     std::vector<const EffectBatch*> effects;  // back to front
     Environment environment;
     PostSettings post;
@@ -154,6 +159,7 @@ struct RenderFrame {
         opaque.clear();
         transparent.clear();
         shadowCasters.clear();
+        bones.clear();
         effects.clear();
         post = PostSettings();
         ui = nullptr;

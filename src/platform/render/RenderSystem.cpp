@@ -12,11 +12,27 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/display/Screen.h"
+#include "platform/log/Log.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
 
 namespace engine {
+namespace {
+
+// Whether the box lies wholly outside one of the planes in `mask`; from
+// `growFrom` on it grows by `reach`.
+bool OutsideOne(const Vec4* planes, std::uint32_t mask, int growFrom, float reach, const Bounds& b) {
+    for (; mask; mask &= mask - 1) {
+        const int i = std::countr_zero(mask);
+        const Vec3 n(planes[i]);
+        const Vec3 e = i >= growFrom ? b.extents + Vec3(reach) : b.extents;
+        if (glm::dot(n, b.center) + planes[i].w + glm::dot(e, glm::abs(n)) < 0.f) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 RenderSystem::RenderSystem() : backend_(std::make_unique<NullBackend>()) {}
 
@@ -31,7 +47,9 @@ void RenderSystem::Add(MeshRenderer& r) {
     if (r.slot_ >= 0) return;
     r.slot_ = static_cast<int>(renderers_.size());
     renderers_.push_back(&r);
-    slots_.push_back({r.group_.get(), r.transform(), r.gameObject()->layer()});
+    const auto bones = static_cast<std::uint32_t>(r.skeleton_ ? r.skeleton_->bones.size() : 0);
+    slots_.push_back({r.group_.get(), r.transform(), r.gameObject()->layer(), bones});
+    boneTotal_ += bones;
 }
 
 bool RenderSystem::Registered(const MeshRenderer& r) const {
@@ -46,8 +64,17 @@ void RenderSystem::LayerChanged(MeshRenderer& r) {
     if (Registered(r)) slots_[static_cast<size_t>(r.slot_)].layer = r.gameObject()->layer();
 }
 
+void RenderSystem::SkeletonChanged(MeshRenderer& r) {
+    if (!Registered(r)) return;
+    Slot& s = slots_[static_cast<size_t>(r.slot_)];
+    boneTotal_ -= s.bones;
+    s.bones = static_cast<std::uint32_t>(r.skeleton_ ? r.skeleton_->bones.size() : 0);
+    boneTotal_ += s.bones;
+}
+
 void RenderSystem::Remove(MeshRenderer& r) {
     if (!Registered(r)) return;
+    boneTotal_ -= slots_[static_cast<size_t>(r.slot_)].bones;
     MeshRenderer* last = renderers_.back();
     renderers_[r.slot_] = last;
     slots_[static_cast<size_t>(r.slot_)] = slots_.back();
@@ -163,16 +190,9 @@ void RenderSystem::Gather(RenderFrame& f) {
     Vec4 viewPlanes[6];
     for (int i = 0; i < 6; ++i) viewPlanes[i] = v.frustum.plane(i);
     const std::uint32_t allView = 0x3fu, allCast = (1u << castCount) - 1u;
-    // Whether the box lies wholly outside one of the planes in `mask`; from
-    // `growFrom` on it grows by the soft filter's reach.
+    // With the soft filter's reach for the planes from `growFrom` on.
     const auto outsideOne = [&](const Vec4* planes, std::uint32_t mask, int growFrom, const Bounds& b) {
-        for (; mask; mask &= mask - 1) {
-            const int i = std::countr_zero(mask);
-            const Vec3 n(planes[i]);
-            const Vec3 e = i >= growFrom ? b.extents + Vec3(filterReach) : b.extents;
-            if (glm::dot(n, b.center) + planes[i].w + glm::dot(e, glm::abs(n)) < 0.f) return true;
-        }
-        return false;
+        return OutsideOne(planes, mask, growFrom, filterReach, b);
     };
     const auto castsIntoView = [&](const Bounds& b, std::uint32_t mask) {
         return !outsideOne(castPlanes, mask, kSweepFrom, b);
@@ -220,6 +240,7 @@ void RenderSystem::Gather(RenderFrame& f) {
     const size_t most = count + drawables_.size();
     for (std::vector<MeshDraw>* list : {&f.opaque, &f.transparent, &f.shadowCasters})
         if (list->capacity() < most) list->reserve(most + most / 2);
+    if (f.bones.capacity() < boneTotal_) f.bones.reserve(boneTotal_ + boneTotal_ / 2);
     const auto skipped = [&](const Slot& s) {
         const RenderGroup* g = s.group;
         return !cam->DrawsLayer(s.layer) || (g && g->testedFrame_ == frameNumber_ &&
@@ -269,7 +290,16 @@ void RenderSystem::Gather(RenderFrame& f) {
         bool inView = view == RenderGroup::kInside;
         bool caster = cast == RenderGroup::kInside;
         float depth = g ? g->depth_ : 0.f;
-        if (view == RenderGroup::kAcross || cast == RenderGroup::kAcross || (!opaque && inView)) {
+        if (g && opaque && r->skinned() && (view == RenderGroup::kAcross || cast == RenderGroup::kAcross)) {
+            // A skinned model is seen when one of its bones' boxes is: the
+            // first one found settles it, where a box around them all would
+            // need every bone posed and boxed first.
+            if (view == RenderGroup::kAcross) inView = AnyBoneInView(*r, viewPlanes, g->viewPlanes_);
+            // Its sphere reaches the region whose casters shadow the view. A
+            // shadow drawn for parts that just miss it costs the GPU a few
+            // triangles; testing every bone would cost each frame.
+            if (cast == RenderGroup::kAcross) caster = true;
+        } else if (view == RenderGroup::kAcross || cast == RenderGroup::kAcross || (!opaque && inView)) {
             // Bounds are cached until the transform or the mesh changes.
             const Bounds& b = r->CachedBounds();
             // Only against the planes the group's sphere crosses.
@@ -280,13 +310,19 @@ void RenderSystem::Gather(RenderFrame& f) {
         }
         if (!inView) ++f.stats.culled;
         if (!inView && !caster) continue;
+        std::int32_t firstBone = -1;
+        if (r->skinned() && (firstBone = Palette(f, *r->skeleton_, mesh->boneCount(), *r)) < 0) {
+            if (inView) ++f.stats.culled;
+            continue;
+        }
         // The record is built once, where it is drawn; a part drawn and
         // casting is copied to the casters.
         MeshDraw& d = !inView ? f.shadowCasters.emplace_back()
                               : (opaque ? f.opaque.emplace_back() : f.transparent.emplace_back());
         d.mesh = mesh;
         d.material = mat;
-        d.model = r->transform()->localToWorldMatrix();
+        if (firstBone < 0) d.model = r->transform()->localToWorldMatrix();
+        d.firstBone = firstBone;
         d.glow = mat->glow + r->highlightGlow;
         d.glowColor = r->highlightGlow > mat->glow ? r->highlightColor : mat->glowColor;
         d.receiveShadows = r->receiveShadows;
@@ -313,6 +349,46 @@ void RenderSystem::Gather(RenderFrame& f) {
     f.stats.visible = static_cast<int>(f.opaque.size() + f.transparent.size());
     f.stats.shadowCasters = static_cast<int>(f.shadowCasters.size());
     f.stats.effects = static_cast<int>(f.effects.size());
+}
+
+bool RenderSystem::AnyBoneInView(const MeshRenderer& r, const Vec4* planes, std::uint32_t mask) {
+    const std::vector<Bounds>& local = r.mesh->boneBounds();
+    const size_t n = std::min(local.size(), r.skeleton_->bones.size());
+    for (size_t i = 0; i < n; ++i) {
+        const Transform* bone = r.skeleton_->bones[i].GetAnyLife();
+        if (bone && local[i].extents.x >= 0.f &&
+            !OutsideOne(planes, mask, 32, 0.f, local[i].Transformed(bone->localToWorldMatrix())))
+            return true;
+    }
+    return false;
+}
+
+std::int32_t RenderSystem::Palette(RenderFrame& f, Skeleton& s, int needed, const MeshRenderer& r) {
+    const auto report = [&](const char* why) {
+        if (!s.reported_)
+            Log::Error("render: the skinned mesh '{}' of '{}' is not drawn: {}", r.mesh->name,
+                       r.gameObject()->name(), why);
+        s.reported_ = true;
+        return -1;
+    };
+    // The whole skeleton at once, on its first use in the frame: the looks
+    // sharing it name different numbers of its bones.
+    if (s.paletteFrame_ != frameNumber_) {
+        s.paletteFrame_ = frameNumber_;
+        s.paletteFirst_ = static_cast<std::int32_t>(f.bones.size());
+        for (const Ref<Transform>& ref : s.bones) {
+            const Transform* bone = ref.GetAnyLife();
+            if (!bone) {
+                f.bones.resize(static_cast<size_t>(s.paletteFirst_));
+                s.paletteFirst_ = -1;
+                break;
+            }
+            f.bones.push_back(bone->localToWorldMatrix());
+        }
+    }
+    if (s.paletteFirst_ < 0) return report("a bone of its skeleton is gone");
+    if (static_cast<size_t>(needed) > s.bones.size()) return report("its skeleton has too few bones");
+    return s.paletteFirst_;
 }
 
 void RenderSystem::SortByDepth(std::vector<MeshDraw>& draws, bool farFirst) {
@@ -417,9 +493,11 @@ void RenderSystem::GatherOffscreen(RenderFrame& f) {
             const Bounds& b = r->CachedBounds();
             if (!o.camera.frustum.Intersects(b)) continue;
             MeshDraw d;
+            if (r->skinned() && (d.firstBone = Palette(f, *r->skeleton_, r->mesh->boneCount(), *r)) < 0)
+                continue;
             d.mesh = r->mesh.get();
             d.material = mat;
-            d.model = r->transform()->localToWorldMatrix();
+            if (d.firstBone < 0) d.model = r->transform()->localToWorldMatrix();
             d.glow = mat->glow + r->highlightGlow;
             d.glowColor = r->highlightGlow > mat->glow ? r->highlightColor : mat->glowColor;
             d.receiveShadows = false;

@@ -18,6 +18,7 @@ namespace engine {
 
 class MeshRenderer;
 struct RenderGroup;
+struct Skeleton;
 class Camera;
 class Transform;
 class Light;
@@ -38,6 +39,7 @@ public:
     // A registered renderer joined or left a group, or its object changed layer.
     void GroupChanged(MeshRenderer& r);
     void LayerChanged(MeshRenderer& r);
+    void SkeletonChanged(MeshRenderer& r);
     void Add(Light& l);
     void Remove(Light& l);
     void Add(Drawable& d);
@@ -63,7 +65,13 @@ private:
         RenderGroup* group = nullptr;
         const Transform* transform = nullptr;  // the renderer's, fixed for its life
         int layer = 0;
+        std::uint32_t bones = 0;  // of its skeleton, for the palette's room
     };
+    // The palette of `skeleton` in this frame, written on its first use:
+    // where it starts in frame.bones, or -1 when it cannot pose `needed` bones.
+    std::int32_t Palette(RenderFrame& frame, Skeleton& skeleton, int needed, const MeshRenderer& r);
+    // Whether a box of one of a skinned renderer's bones is inside every plane in `mask`.
+    static bool AnyBoneInView(const MeshRenderer& r, const Vec4* planes, std::uint32_t mask);
     bool Registered(const MeshRenderer& r) const;
     void SetUpShadows(RenderFrame& frame);
     static void FillView(const Camera& cam, CameraView& view);
@@ -76,6 +84,7 @@ private:
     std::unique_ptr<RenderBackend> backend_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<Slot> slots_;
+    size_t boneTotal_ = 0;  // over the slots
     std::vector<Light*> lights_;
     std::vector<Drawable*> drawables_;
     PostSettings pendingPost_;

@@ -20,10 +20,15 @@ Vec3 Rgb(const Color& c) {
     return Vec3(c);
 }
 
+// Per instance: the model matrix, material (locations 3 to 10) and the skin (12).
+constexpr int kInstanceVec4s = 9;
+constexpr GLuint kBoneAttrib = 11, kSkinAttrib = 12;
+constexpr GLint kBonesUnit = 3;
+
 void InstanceAttribs(size_t offsetBytes) {
-    const auto stride = static_cast<GLsizei>(sizeof(Vec4) * 8);
-    for (int i = 0; i < 8; ++i) {
-        GLuint loc = 3u + static_cast<GLuint>(i);
+    const auto stride = static_cast<GLsizei>(sizeof(Vec4) * kInstanceVec4s);
+    for (int i = 0; i < kInstanceVec4s; ++i) {
+        GLuint loc = i < 8 ? 3u + static_cast<GLuint>(i) : kSkinAttrib;
         glEnableVertexAttribArray(loc);
         glVertexAttribPointer(
             loc, 4, GL_FLOAT, GL_FALSE, stride,
@@ -97,8 +102,17 @@ bool GlBackend::Init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+    glGenBuffers(1, &bonesBuffer_);
+    glGenTextures(1, &bonesTex_);
+    GLint texels = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &texels);
+    maxBones_ = static_cast<size_t>(std::max(texels, 4)) / 4;
+
     lit_.Use();
     lit_.Set("uShadowMap", 1);
+    lit_.Set("uBones", kBonesUnit);
+    depth_.Use();
+    depth_.Set("uBones", kBonesUnit);
     ui_.Use();
     ui_.Set("uTex", 0);
     post_.Use();
@@ -109,12 +123,18 @@ bool GlBackend::Init() {
     return glGetError() == GL_NO_ERROR;
 }
 
+void GlBackend::DeleteMesh(GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    if (m.boneVbo) glDeleteBuffers(1, &m.boneVbo);
+    m = GpuMesh();
+}
+
 GlBackend::~GlBackend() {
-    for (auto& [id, m] : meshes_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-    }
+    for (auto& entry : meshes_) DeleteMesh(entry.second);
+    glDeleteBuffers(1, &bonesBuffer_);
+    glDeleteTextures(1, &bonesTex_);
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
     DestroyTargets();
     for (auto& entry : targets_) DeleteTarget(entry.second);
@@ -206,6 +226,16 @@ GlBackend::GpuMesh& GlBackend::Upload(const Mesh& mesh) {
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     }
     GLenum usage = mesh.dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
+    if (mesh.skinned()) {
+        if (!g.boneVbo) glGenBuffers(1, &g.boneVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.boneVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.bones.size()), mesh.bones.data(), usage);
+        glEnableVertexAttribArray(kBoneAttrib);
+        glVertexAttribPointer(kBoneAttrib, 1, GL_UNSIGNED_BYTE, GL_FALSE, 1, nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    } else if (g.boneVbo) {
+        glDisableVertexAttribArray(kBoneAttrib);
+    }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
                  mesh.vertices.data(), usage);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -248,9 +278,7 @@ void GlBackend::EvictUnused() {
     if (frame_ % 120 != 0) return;
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (frame_ - it->second.lastUsed > 600) {
-            glDeleteVertexArrays(1, &it->second.vao);
-            glDeleteBuffers(1, &it->second.vbo);
-            glDeleteBuffers(1, &it->second.ibo);
+            DeleteMesh(it->second);
             it = meshes_.erase(it);
         } else {
             ++it;
@@ -284,6 +312,7 @@ void GlBackend::Render(RenderFrame& f) {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
 
+    UploadBones(f);
     RenderOffscreen(f);
     if (f.hasCamera && f.sun.shadowMode > 0 && !f.shadowCasters.empty()) ShadowPass(f);
 
@@ -341,6 +370,28 @@ void GlBackend::Render(RenderFrame& f) {
     glBindVertexArray(0);
     glUseProgram(0);
     EvictUnused();
+}
+
+void GlBackend::UploadBones(const RenderFrame& f) {
+    // Orphaned and refilled each frame; never empty, so the texture is always complete.
+    // Past the limit the shader reads zeros: those models collapse to a point and vanish.
+    const size_t count = std::min(f.bones.size(), maxBones_);
+    if (count < f.bones.size() && !bonesCapped_) {
+        Log::Warn("render: {} bone matrices in one frame, more than the GPU's {}; some models are not drawn",
+                  f.bones.size(), maxBones_);
+        bonesCapped_ = true;
+    }
+    const size_t bytes = std::max<size_t>(count, 1) * sizeof(Mat4);
+    glBindBuffer(GL_TEXTURE_BUFFER, bonesBuffer_);
+    if (bytes > bonesCapacity_) bonesCapacity_ = std::max(bytes, bonesCapacity_ * 2);
+    glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(bonesCapacity_), nullptr, GL_STREAM_DRAW);
+    if (count > 0)
+        glBufferSubData(GL_TEXTURE_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(Mat4)), f.bones.data());
+    glBindBuffer(GL_TEXTURE_BUFFER, 0);
+    glActiveTexture(GL_TEXTURE0 + kBonesUnit);
+    glBindTexture(GL_TEXTURE_BUFFER, bonesTex_);
+    glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, bonesBuffer_);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void GlBackend::DeleteTarget(GpuTarget& t) {
@@ -579,6 +630,7 @@ void GlBackend::DrawInstanced(const std::vector<MeshDraw>& draws, const std::vec
         const MeshDraw& d = draws[order[i]];
         Instance& in = instances_[i];
         for (int c = 0; c < 4; ++c) in.model[c] = d.model[c];
+        in.skin = Vec4(static_cast<float>(d.firstBone), 0.f, 0.f, 0.f);
         if (depthOnly) continue;
         const Material& m = *d.material;
         in.color = m.color;

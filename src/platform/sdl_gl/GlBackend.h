@@ -36,6 +36,7 @@ private:
 
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
+        GLuint boneVbo = 0;  // a skinned mesh's bone per vertex
         std::uint32_t version = 0;
         GLsizei indexCount = 0;
         std::uint64_t lastUsed = 0;
@@ -51,6 +52,7 @@ private:
         Vec4 emissionGlow;     // rgb emission, a glow
         Vec4 glowColorSmooth;  // rgb glow colour, a smoothness
         Vec4 params;           // x rim, y unlit, z receives shadows, w double-sided
+        Vec4 skin;             // x first bone in the palette (-1: placed by model)
     };
 
     GpuMesh& Upload(const Mesh& mesh);
@@ -68,6 +70,8 @@ private:
     void DrawPost(const RenderFrame& f);
     void RenderOffscreen(RenderFrame& f);
     void EvictUnused();
+    void UploadBones(const RenderFrame& f);
+    static void DeleteMesh(GpuMesh& m);
 
     GlProgram lit_, depth_, sky_, effect_, ui_, post_;
     GLuint emptyVao_ = 0;
@@ -76,6 +80,11 @@ private:
     GLuint streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
     GLuint whiteTex_ = 0;
+    // The frame's bone palette, read by the vertex shaders as a buffer texture.
+    GLuint bonesBuffer_ = 0, bonesTex_ = 0;
+    size_t bonesCapacity_ = 0;
+    size_t maxBones_ = 16384;  // the smallest limit GL 3.3 allows
+    bool bonesCapped_ = false;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
     // Scene target (multisampled when asked) and its resolved copy.

@@ -17,6 +17,17 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
 layout(location = 9) in vec4 iGlowColor;
 layout(location = 10) in vec4 iParams;
+layout(location = 11) in float aBone;
+layout(location = 12) in vec4 iSkin;
+// Bone matrices of skinned draws, a column per texel; iSkin.x is the draw's
+// first bone there (negative: placed by iModel).
+uniform samplerBuffer uBones;
+mat4 modelMatrix() {
+    if (iSkin.x < 0.0) return mat4(iModel0, iModel1, iModel2, iModel3);
+    int b = (int(iSkin.x) + int(aBone + 0.5)) * 4;
+    return mat4(texelFetch(uBones, b), texelFetch(uBones, b + 1), texelFetch(uBones, b + 2),
+                texelFetch(uBones, b + 3));
+}
 uniform mat4 uViewProj;
 uniform mat4 uShadowVP;
 uniform float uNormalOffset;
@@ -44,7 +55,7 @@ flat out float vReceive;
 // Gamma 2: close to sRGB and much cheaper than pow on a software rasteriser.
 vec3 toLinear(vec3 c) { return c * c; }
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    mat4 model = modelMatrix();
     vec4 wp = model * vec4(aPos, 1.0);
     mat3 m3 = mat3(model);
     // Inverse-transpose of a rotation-and-scale matrix without an inverse.
@@ -137,8 +148,19 @@ layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
+layout(location = 11) in float aBone;
+layout(location = 12) in vec4 iSkin;
+// Bone matrices of skinned draws, a column per texel; iSkin.x is the draw's
+// first bone there (negative: placed by iModel).
+uniform samplerBuffer uBones;
+mat4 modelMatrix() {
+    if (iSkin.x < 0.0) return mat4(iModel0, iModel1, iModel2, iModel3);
+    int b = (int(iSkin.x) + int(aBone + 0.5)) * 4;
+    return mat4(texelFetch(uBones, b), texelFetch(uBones, b + 1), texelFetch(uBones, b + 2),
+                texelFetch(uBones, b + 3));
+}
 uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0)); }
+void main() { gl_Position = uViewProj * (modelMatrix() * vec4(aPos, 1.0)); }
 )";
 
 const char* const kDepthFs = R"(#version 330 core

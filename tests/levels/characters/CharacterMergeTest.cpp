@@ -1,7 +1,8 @@
-// Baking a model's rigid parts into a few meshes per bone must leave what is
+// Baking a model's rigid parts into a few skinned meshes must leave what is
 // drawn where it was: the same triangles at the same world positions and
-// normals, in the parts' colours, with everything that is not a plain part
-// (named points, parts with children or behaviours) left alone.
+// normals, in the parts' colours, following their bones, with everything that
+// is not a plain part (named points, parts with children or behaviours) left
+// alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,16 +27,21 @@ struct WorldVertex {
     Color color;
 };
 
-// What a renderer draws, in world space, with its material's colour applied.
+// What a renderer draws, in world space, with its material's colour applied:
+// a skinned mesh's vertices each at their bone's pose.
 std::vector<WorldVertex> Drawn(MeshRenderer& r) {
-    const Mat4& m = r.transform()->localToWorldMatrix();
-    const Mat3 nm = glm::transpose(glm::inverse(Mat3(m)));
     const Color tint = r.sharedMaterial()->color;
     std::vector<WorldVertex> out;
-    for (const MeshVertex& v : r.mesh->vertices)
+    for (size_t i = 0; i < r.mesh->vertices.size(); ++i) {
+        const MeshVertex& v = r.mesh->vertices[i];
+        const Transform* at = r.transform();
+        if (r.skinned()) at = r.skeleton()->bones.at(r.mesh->bones[i]).Get();
+        const Mat4& m = at->localToWorldMatrix();
+        const Mat3 nm = glm::transpose(glm::inverse(Mat3(m)));
         out.push_back(
             {Vec3(m * Vec4(v.position, 1.f)), glm::normalize(nm * v.normal),
              Color(v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a)});
+    }
     return out;
 }
 
@@ -95,48 +101,54 @@ TEST_F(CharacterMerge, BakedMeshesDrawWhatThePartsDrewAndLeaveTheRestAlone) {
     Transform* grip = B::Point("Grip", bone, {0.f, -0.2f, 0.f})->transform();
     const Vec3 muzzleAt = muzzle->position(), gripAt = grip->position();
 
-    EXPECT_EQ(B::MergeRigidParts(root), 5);
+    EXPECT_EQ(B::MergeRigidParts(root), 4);
 
-    // The bone draws its first look itself and the rest on children of its own.
-    std::vector<MeshRenderer*> onBone;
-    bone->gameObject()->GetComponents(onBone);
-    for (Transform* c : bone->children())
-        if (c->gameObject()->components().size() == 2 && c->childCount() == 0 &&
-            c->gameObject()->GetComponent<MeshRenderer>() &&
-            c->gameObject()->name().find("Mesh") != std::string::npos)
-            onBone.push_back(c->gameObject()->GetComponent<MeshRenderer>());
-    ASSERT_EQ(onBone.size(), 3u);
+    // The root draws the first look itself and the rest on children of its
+    // own, all posed by one skeleton of the two bones that carried parts.
+    std::vector<MeshRenderer*> drawn;
+    root->GetComponents(drawn);
+    for (Transform* c : root->transform()->children())
+        if (c->gameObject()->name() == "ModelMesh") drawn.push_back(c->gameObject()->GetComponent<MeshRenderer>());
+    ASSERT_EQ(drawn.size(), 4u);
+    for (MeshRenderer* r : drawn) {
+        ASSERT_TRUE(r->skinned());
+        EXPECT_EQ(r->skeleton(), drawn[0]->skeleton());
+    }
+    const auto& bones = drawn[0]->skeleton()->bones;
+    ASSERT_EQ(bones.size(), 2u);
+    EXPECT_EQ(bones[0].Get(), bone);
+    EXPECT_EQ(bones[1].Get(), tip);
     auto concat = [&](std::initializer_list<const char*> names) {
         std::vector<WorldVertex> all;
         for (const char* n : names) all.insert(all.end(), before[n].begin(), before[n].end());
         return all;
     };
-    ExpectSameDrawing(concat({"Red", "Blue", "Red2"}), Drawn(*onBone[0]), "paint");
-    ExpectSameDrawing(before["Glossy"], Drawn(*onBone[1]), "glossy");
-    ExpectSameDrawing(before["Glint"], Drawn(*onBone[2]), "glint");
+    ExpectSameDrawing(concat({"Red", "Blue", "Red2", "OnTip"}), Drawn(*drawn[0]), "paint");
+    ExpectSameDrawing(before["Glossy"], Drawn(*drawn[1]), "glossy");
+    ExpectSameDrawing(before["Glint"], Drawn(*drawn[2]), "glint");
+    ExpectSameDrawing(before["Pure"], Drawn(*drawn[3]), "pure");
     // Drawn with the largest part's own material: a material swapped onto the
     // mesh (a dying look) covers that part just as it did.
-    EXPECT_EQ(onBone[0]->sharedMaterial(), B::Paint(red));
-    onBone[0]->SetSharedMaterial(B::Paint(Color(0.2f, 0.2f, 0.3f, 1.f)));
-    const std::vector<WorldVertex> dark = Drawn(*onBone[0]);
+    EXPECT_EQ(drawn[0]->sharedMaterial(), B::Paint(red));
+    drawn[0]->SetSharedMaterial(B::Paint(Color(0.2f, 0.2f, 0.3f, 1.f)));
+    const std::vector<WorldVertex> dark = Drawn(*drawn[0]);
     for (size_t i = 0; i < before["Red"].size(); ++i)
         ASSERT_EQ(dark[i].color, Color(0.2f, 0.2f, 0.3f, 1.f)) << i;
-    EXPECT_FLOAT_EQ(onBone[1]->sharedMaterial()->smoothness, 0.8f);
-    EXPECT_EQ(onBone[2]->sharedMaterial()->emission, B::Glow(Color(1.f))->emission);
-    EXPECT_TRUE(onBone[0]->castShadows);
-    EXPECT_FALSE(onBone[2]->castShadows);
-    MeshRenderer* onTip = tip->gameObject()->GetComponent<MeshRenderer>();
-    ASSERT_NE(onTip, nullptr);
-    ExpectSameDrawing(before["OnTip"], Drawn(*onTip), "tip");
-    Transform* pure = tip->Find("TipMesh");
-    ASSERT_NE(pure, nullptr);
-    ExpectSameDrawing(before["Pure"], Drawn(*pure->gameObject()->GetComponent<MeshRenderer>()), "pure");
+    EXPECT_FLOAT_EQ(drawn[1]->sharedMaterial()->smoothness, 0.8f);
+    EXPECT_EQ(drawn[2]->sharedMaterial()->emission, B::Glow(Color(1.f))->emission);
+    EXPECT_TRUE(drawn[0]->castShadows);
+    EXPECT_FALSE(drawn[2]->castShadows);
 
-    // The bones still move what hangs on them.
+    // The bones still move what hangs on them, and only that.
+    const std::vector<WorldVertex> posed = Drawn(*drawn[0]);
     tip->SetLocalRotation(math::Euler(40.f, 0.f, 0.f));
-    const Vec3 local = onTip->mesh->vertices[0].position;
-    EXPECT_NEAR(glm::distance(onTip->transform()->TransformPoint(local), tip->TransformPoint(local)), 0.f,
-                1e-6f);
+    const std::vector<WorldVertex> moved = Drawn(*drawn[0]);
+    const size_t onBoneCount = before["Red"].size() + before["Blue"].size() + before["Red2"].size();
+    for (size_t i = 0; i < moved.size(); ++i) {
+        const Vec3 local = drawn[0]->mesh->vertices[i].position;
+        const Vec3 want = i < onBoneCount ? posed[i].position : tip->TransformPoint(local);
+        ASSERT_NEAR(glm::distance(moved[i].position, want), 0.f, 1e-5f) << i;
+    }
 
     for (const char* gone : {"Red", "Blue", "Red2", "Glossy", "Glint"})
         EXPECT_EQ(root->transform()->Find(std::string("Bone/") + gone), nullptr) << gone;

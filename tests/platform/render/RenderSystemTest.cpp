@@ -237,6 +237,98 @@ TEST_F(RenderSystemTest, GroupInViewKeepsPerPartShadowAndBlendOrder) {
     EXPECT_EQ(f.shadowCasters[0].model[3].x, 1.f);
 }
 
+// A skinned model: two looks on one skeleton of two bones (the second look
+// only on the second bone), culled as a group.
+struct SkinnedModel {
+    GameObject* root = nullptr;
+    Transform* bones[2] = {nullptr, nullptr};
+    MeshRenderer* looks[2] = {nullptr, nullptr};
+};
+
+SkinnedModel MakeSkinned(Vec3 at, Vec3 second, float radius, const Mesh& box) {
+    SkinnedModel m;
+    m.root = GameObject::Create("Model");
+    m.root->transform()->SetPosition(at);
+    m.bones[0] = GameObject::Create("A", m.root->transform())->transform();
+    m.bones[1] = GameObject::Create("B", m.root->transform())->transform();
+    m.bones[1]->SetLocalPosition(second);
+    auto both = std::make_shared<Mesh>(), onB = std::make_shared<Mesh>();
+    both->Append(box, Mat4(1.f), 0);
+    both->Append(box, Mat4(1.f), 1);
+    onB->Append(box, Mat4(1.f), 1);
+    auto skeleton = std::make_shared<Skeleton>();
+    skeleton->bones = {m.bones[0], m.bones[1]};
+    auto group = std::make_shared<RenderGroup>();
+    group->root = m.root->transform();
+    group->radius = radius;
+    m.looks[0] = m.root->AddComponent<MeshRenderer>(both, Material::Create());
+    m.looks[1] = GameObject::Create("ModelMesh", m.root->transform())
+                     ->AddComponent<MeshRenderer>(onB, Material::Create(Color(1.f, 0.f, 0.f, 1.f)));
+    for (MeshRenderer* r : m.looks) {
+        r->SetSkeleton(skeleton);
+        r->SetGroup(group);
+    }
+    return m;
+}
+
+// Its looks share one palette a frame, which holds the bones' poses; across
+// an edge of the view a look is drawn while a box of one of its own bones is
+// in view.
+TEST_F(RenderSystemTest, SkinnedLooksShareOnePaletteAndAreSeenByTheirBones) {
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->transform()->SetForward({0.3f, -1.f, 0.2f});
+    // The view at z = 5 spans about x -4.9..4.9.
+    struct Case {
+        const char* what;
+        Vec3 at, second;
+        float radius;
+        int drawn;
+    } cases[] = {
+        {"inside", {0, 0, 5}, {0.5f, 0, 0}, 1.5f, 2},
+        {"its second bone beyond the edge", {0, 0, 5}, {8, 0, 0}, 10.f, 1},
+        {"its first bone beyond the edge", {8, 0, 5}, {-8, 0, 0}, 10.f, 2},
+        {"both bones just beyond the edge", {6.5f, 0, 5}, {1, 0, 0}, 3.f, 0},
+    };
+    for (const auto& c : cases) {
+        SkinnedModel m = MakeSkinned(c.at, c.second, c.radius, *box);
+        m.bones[1]->SetLocalRotation(math::Euler(0.f, 30.f, 0.f));
+        StepFrames(1);
+        const RenderFrame& f = Frame();
+        EXPECT_EQ(f.stats.visible, c.drawn) << c.what;
+        if (c.drawn > 0) {
+            ASSERT_EQ(f.bones.size(), 2u) << c.what;
+            ASSERT_FALSE(f.opaque.empty());
+            const std::int32_t first = f.opaque[0].firstBone;
+            EXPECT_EQ(first, 0) << c.what;
+            for (const MeshDraw& d : f.opaque) EXPECT_EQ(d.firstBone, first) << c.what;
+            for (int b : {0, 1})
+                EXPECT_EQ(f.bones[static_cast<size_t>(first + b)], m.bones[b]->localToWorldMatrix()) << c.what;
+            // The shadow copy of a drawn look poses by the same palette.
+            for (const MeshDraw& d : f.shadowCasters) EXPECT_EQ(d.firstBone, first) << c.what;
+        }
+        // A box around the posed bones, for whoever asks (nothing of the root's own place).
+        const Bounds b = m.looks[0]->bounds();
+        EXPECT_NEAR(b.min().x, c.at.x + std::min(0.f, c.second.x) - 0.5f, 0.2f) << c.what;
+        EXPECT_NEAR(b.max().x, c.at.x + std::max(0.f, c.second.x) + 0.5f, 0.2f) << c.what;
+        Destroy(m.root);
+        StepFrames(1);
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+// A skinned look that cannot be posed is left undrawn, with one line for its
+// skeleton: a bone destroyed under it, or a skeleton shorter than its mesh needs.
+TEST_F(RenderSystemTest, SkinnedLookWithoutItsBonesIsNotDrawn) {
+    SkinnedModel gone = MakeSkinned({0, 0, 5}, {0.5f, 0, 0}, 1.5f, *box);
+    SkinnedModel shortOne = MakeSkinned({-1, 0, 5}, {0.5f, 0, 0}, 1.5f, *box);
+    shortOne.looks[0]->skeleton()->bones.pop_back();
+    runtime().DestroyNow(*gone.bones[1]->gameObject());
+    StepFrames(3);
+    EXPECT_EQ(Frame().stats.visible, 0);
+    EXPECT_EQ(errors.size(), 2u);
+    for (const std::string& e : errors) EXPECT_NE(e.find("is not drawn"), std::string::npos) << e;
+}
+
 // The layer and the mesh are read from where they are kept in step with the
 // object, for grouped parts and lone renderers alike.
 TEST_F(RenderSystemTest, LayerChangesAndLateMeshesTakeEffect) {

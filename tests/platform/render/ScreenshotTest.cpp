@@ -259,5 +259,87 @@ TEST_F(ScreenshotTest, ShadowQualityDarkensOnlyTheShadowedGround) {
     EXPECT_EQ(runtime().GetSystem<RenderSystem>()->stats().shadowCasters, 0);
 }
 
+// A model baked into one skinned mesh must draw, and shadow, exactly what its
+// parts drew on their bones.
+TEST_F(ScreenshotTest, SkinnedMeshDrawsWhatItsPartsDrewOnTheirBones) {
+    auto* camGo = GameObject::Create("Main Camera");
+    camGo->SetTag("MainCamera");
+    cam = camGo->AddComponent<Camera>();
+    camGo->transform()->SetPosition({0.f, 4.f, -7.f});
+    camGo->transform()->LookAt(Vec3(0.f, 1.f, 0.f));
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->shadows = LightShadows::Soft;
+    sun->shadowStrength = 1.f;
+    sun->transform()->SetForward(kSunDir);
+    auto* ground = GameObject::Create("Ground");
+    ground->AddComponent<MeshRenderer>(Primitives::Box(Vec3(12.f, 0.2f, 12.f)), Material::Create(Hex(0x7ccf5a)));
+    RenderSettings::SetShadowQuality(2);
+
+    // Two bones, turned and scaled, each carrying a part off its origin.
+    Transform* upper = GameObject::Create("Upper")->transform();
+    upper->SetPosition({-0.5f, 1.2f, 0.f});
+    upper->SetRotation(math::Euler(0.f, 25.f, 40.f));
+    Transform* lower = GameObject::Create("Lower", upper)->transform();
+    lower->SetLocalPosition({0.f, 1.3f, 0.f});
+    lower->SetLocalRotation(math::Euler(20.f, 0.f, -70.f));
+    lower->SetLocalScale({1.f, 1.4f, 0.8f});
+    const auto box = Primitives::Box(Vec3(0.5f, 1.2f, 0.4f));
+    IcosphereSettings ballShape;
+    ballShape.radius = 0.45f;
+    ballShape.subdivisions = 1;
+    const auto ball = Primitives::Icosphere(ballShape);
+    struct Pose {
+        Vec3 at;
+        Quat turn;
+        Vec3 scale;
+        Mat4 matrix() const { return math::TRS(at, turn, scale); }
+    };
+    const Pose boxPose{{0.1f, 0.6f, 0.f}, math::Euler(0.f, 0.f, 10.f), Vec3(1.f)};
+    const Pose ballPose{{0.f, 0.5f, 0.1f}, Quat(1.f, 0.f, 0.f, 0.f), {1.2f, 1.f, 1.f}};
+    auto look = Material::Create(Hex(0xff8a3d));
+    auto part = [&](const char* name, Transform* bone, std::shared_ptr<Mesh> mesh, const Pose& pose) {
+        GameObject* go = GameObject::Create(name, bone);
+        go->transform()->SetLocalPosition(pose.at);
+        go->transform()->SetLocalRotation(pose.turn);
+        go->transform()->SetLocalScale(pose.scale);
+        go->AddComponent<MeshRenderer>(std::move(mesh), look);
+        return go;
+    };
+    GameObject* boxPart = part("Box", upper, box, boxPose);
+    GameObject* ballPart = part("Ball", lower, ball, ballPose);
+    RenderFrames(1);
+    const std::vector<std::uint8_t> rigid = pixels;
+
+    boxPart->SetActive(false);
+    ballPart->SetActive(false);
+    auto skin = std::make_shared<Mesh>();
+    skin->Append(*box, boxPose.matrix(), 0);
+    skin->Append(*ball, ballPose.matrix(), 1);
+    auto skeleton = std::make_shared<Skeleton>();
+    skeleton->bones = {upper, lower};
+    // Its own transform places nothing: somewhere else entirely.
+    GameObject* model = GameObject::Create("Model");
+    model->transform()->SetPosition({30.f, -5.f, 2.f});
+    auto* r = model->AddComponent<MeshRenderer>(skin, look);
+    r->SetSkeleton(skeleton);
+    RenderFrames(1);
+    Screenshot::WritePng(ShotPath("render_skinned.png"), w, h, pixels);
+    const RenderFrame& f = runtime().GetSystem<RenderSystem>()->lastFrame();
+    EXPECT_EQ(f.bones.size(), 2u);
+    EXPECT_EQ(f.stats.shadowCasters, 2);
+
+    ASSERT_EQ(rigid.size(), pixels.size());
+    size_t differ = 0, covered = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        int most = 0;
+        for (size_t c = 0; c < 3; ++c) most = std::max(most, std::abs(int(rigid[i + c]) - int(pixels[i + c])));
+        differ += most > 6 ? 1 : 0;
+        covered += rigid[i] > rigid[i + 1] + 40 ? 1 : 0;  // the orange parts
+    }
+    EXPECT_GT(covered, pixels.size() / 4 / 100) << "the parts are not in view";
+    EXPECT_LE(differ, pixels.size() / 4 / 1000);
+    RenderSettings::SetShadowQuality(0);
+}
+
 }  // namespace
 }  // namespace engine
