@@ -275,10 +275,20 @@ int CharacterBuilder::MergeRigidParts(GameObject* modelRoot) {
     }
 
     // The root carries the first look itself; the others hang on it at no offset.
+    // The skeleton's boxes hold every look, so the model is culled once.
     int made = 0;
+    skeleton->bounds.assign(skeleton->bones.size(), Bounds(Vec3(0.f), Vec3(-2.f)));
     for (const PartGroup& g : looks) {
         std::shared_ptr<Mesh>& mesh = cache[ContentKey(g)];
         if (!mesh) mesh = Bake(g, modelRoot->name() + " baked");
+        for (size_t b = 0; b < mesh->boneBounds().size(); ++b) {
+            const Bounds& box = mesh->boneBounds()[b];
+            if (box.extents.x < 0.f) continue;
+            if (skeleton->bounds[b].extents.x < 0.f)
+                skeleton->bounds[b] = box;
+            else
+                skeleton->bounds[b].Encapsulate(box);
+        }
         GameObject* holder = modelRoot;
         if (holder->GetComponent<MeshRenderer>() || holder->layer() != g.look.layer) {
             holder = GameObject::Create(modelRoot->name() + "Mesh", modelRoot->transform());

@@ -49,9 +49,16 @@ private:
 // leaves the model undrawn, with one log line.
 struct Skeleton {
     std::vector<Ref<Transform>> bones;
+    // Per bone, a box in its own space around everything it carries in every
+    // look. With it the model is culled once a frame, every look drawn while
+    // one of these boxes is in view (its looks must share one RenderGroup).
+    // Empty: each look is culled by the boxes of its own bones.
+    std::vector<Bounds> bounds;
 
 private:
     friend class RenderSystem;
+    std::uint32_t viewFrame_ = ~0u;
+    bool inView_ = false;
     // This frame's palette: where its matrices start in RenderFrame::bones.
     std::uint32_t paletteFrame_ = ~0u;
     std::int32_t paletteFirst_ = -1;

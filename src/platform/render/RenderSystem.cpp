@@ -293,8 +293,9 @@ void RenderSystem::Gather(RenderFrame& f) {
         if (g && opaque && r->skinned() && (view == RenderGroup::kAcross || cast == RenderGroup::kAcross)) {
             // A skinned model is seen when one of its bones' boxes is: the
             // first one found settles it, where a box around them all would
-            // need every bone posed and boxed first.
-            if (view == RenderGroup::kAcross) inView = AnyBoneInView(*r, viewPlanes, g->viewPlanes_);
+            // need every bone posed and boxed first. With boxes of its own the
+            // skeleton answers once for all its looks.
+            if (view == RenderGroup::kAcross) inView = SeenByBones(*r, viewPlanes, g->viewPlanes_);
             // Its sphere reaches the region whose casters shadow the view. A
             // shadow drawn for parts that just miss it costs the GPU a few
             // triangles; testing every bone would cost each frame.
@@ -351,16 +352,23 @@ void RenderSystem::Gather(RenderFrame& f) {
     f.stats.effects = static_cast<int>(f.effects.size());
 }
 
-bool RenderSystem::AnyBoneInView(const MeshRenderer& r, const Vec4* planes, std::uint32_t mask) {
-    const std::vector<Bounds>& local = r.mesh->boneBounds();
-    const size_t n = std::min(local.size(), r.skeleton_->bones.size());
-    for (size_t i = 0; i < n; ++i) {
-        const Transform* bone = r.skeleton_->bones[i].GetAnyLife();
-        if (bone && local[i].extents.x >= 0.f &&
-            !OutsideOne(planes, mask, 32, 0.f, local[i].Transformed(bone->localToWorldMatrix())))
-            return true;
+bool RenderSystem::SeenByBones(const MeshRenderer& r, const Vec4* planes, std::uint32_t mask) {
+    Skeleton& s = *r.skeleton_;
+    const bool whole = s.bounds.size() == s.bones.size();
+    if (whole && s.viewFrame_ == frameNumber_) return s.inView_;
+    const std::vector<Bounds>& boxes = whole ? s.bounds : r.mesh->boneBounds();
+    const size_t n = std::min(boxes.size(), s.bones.size());
+    bool seen = false;
+    for (size_t i = 0; i < n && !seen; ++i) {
+        const Transform* bone = s.bones[i].GetAnyLife();
+        seen = bone && boxes[i].extents.x >= 0.f &&
+               !OutsideOne(planes, mask, 32, 0.f, boxes[i].Transformed(bone->localToWorldMatrix()));
     }
-    return false;
+    if (whole) {
+        s.viewFrame_ = frameNumber_;
+        s.inView_ = seen;
+    }
+    return seen;
 }
 
 std::int32_t RenderSystem::Palette(RenderFrame& f, Skeleton& s, int needed, const MeshRenderer& r) {

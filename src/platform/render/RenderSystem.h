@@ -70,8 +70,9 @@ private:
     // The palette of `skeleton` in this frame, written on its first use:
     // where it starts in frame.bones, or -1 when it cannot pose `needed` bones.
     std::int32_t Palette(RenderFrame& frame, Skeleton& skeleton, int needed, const MeshRenderer& r);
-    // Whether a box of one of a skinned renderer's bones is inside every plane in `mask`.
-    static bool AnyBoneInView(const MeshRenderer& r, const Vec4* planes, std::uint32_t mask);
+    // Whether a box of one of a skinned renderer's bones (its skeleton's, if
+    // it has them, asked once a frame) is inside every plane in `mask`.
+    bool SeenByBones(const MeshRenderer& r, const Vec4* planes, std::uint32_t mask);
     bool Registered(const MeshRenderer& r) const;
     void SetUpShadows(RenderFrame& frame);
     static void FillView(const Camera& cam, CameraView& view);

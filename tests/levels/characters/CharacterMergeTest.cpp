@@ -118,6 +118,15 @@ TEST_F(CharacterMerge, BakedMeshesDrawWhatThePartsDrewAndLeaveTheRestAlone) {
     ASSERT_EQ(bones.size(), 2u);
     EXPECT_EQ(bones[0].Get(), bone);
     EXPECT_EQ(bones[1].Get(), tip);
+    // The skeleton's boxes hold what every look hangs on each bone.
+    const auto& boxes = drawn[0]->skeleton()->bounds;
+    ASSERT_EQ(boxes.size(), 2u);
+    for (MeshRenderer* r : drawn)
+        for (size_t b = 0; b < r->mesh->boneBounds().size(); ++b) {
+            const Bounds& own = r->mesh->boneBounds()[b];
+            if (own.extents.x < 0.f) continue;
+            EXPECT_TRUE(boxes[b].Contains(own.min()) && boxes[b].Contains(own.max())) << "bone " << b;
+        }
     auto concat = [&](std::initializer_list<const char*> names) {
         std::vector<WorldVertex> all;
         for (const char* n : names) all.insert(all.end(), before[n].begin(), before[n].end());

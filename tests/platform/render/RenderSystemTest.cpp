@@ -245,7 +245,8 @@ struct SkinnedModel {
     MeshRenderer* looks[2] = {nullptr, nullptr};
 };
 
-SkinnedModel MakeSkinned(Vec3 at, Vec3 second, float radius, const Mesh& box) {
+// With `boxes`, the skeleton carries boxes of its own (culled as one model).
+SkinnedModel MakeSkinned(Vec3 at, Vec3 second, float radius, const Mesh& box, bool boxes = false) {
     SkinnedModel m;
     m.root = GameObject::Create("Model");
     m.root->transform()->SetPosition(at);
@@ -258,6 +259,7 @@ SkinnedModel MakeSkinned(Vec3 at, Vec3 second, float radius, const Mesh& box) {
     onB->Append(box, Mat4(1.f), 1);
     auto skeleton = std::make_shared<Skeleton>();
     skeleton->bones = {m.bones[0], m.bones[1]};
+    if (boxes) skeleton->bounds = both->boneBounds();
     auto group = std::make_shared<RenderGroup>();
     group->root = m.root->transform();
     group->radius = radius;
@@ -273,7 +275,7 @@ SkinnedModel MakeSkinned(Vec3 at, Vec3 second, float radius, const Mesh& box) {
 
 // Its looks share one palette a frame, which holds the bones' poses; across
 // an edge of the view a look is drawn while a box of one of its own bones is
-// in view.
+// in view, or every look while one of the skeleton's boxes is.
 TEST_F(RenderSystemTest, SkinnedLooksShareOnePaletteAndAreSeenByTheirBones) {
     auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
     sun->transform()->SetForward({0.3f, -1.f, 0.2f});
@@ -282,37 +284,38 @@ TEST_F(RenderSystemTest, SkinnedLooksShareOnePaletteAndAreSeenByTheirBones) {
         const char* what;
         Vec3 at, second;
         float radius;
-        int drawn;
+        int drawn, drawnAsOne;
     } cases[] = {
-        {"inside", {0, 0, 5}, {0.5f, 0, 0}, 1.5f, 2},
-        {"its second bone beyond the edge", {0, 0, 5}, {8, 0, 0}, 10.f, 1},
-        {"its first bone beyond the edge", {8, 0, 5}, {-8, 0, 0}, 10.f, 2},
-        {"both bones just beyond the edge", {6.5f, 0, 5}, {1, 0, 0}, 3.f, 0},
+        {"inside", {0, 0, 5}, {0.5f, 0, 0}, 1.5f, 2, 2},
+        {"its second bone beyond the edge", {0, 0, 5}, {8, 0, 0}, 10.f, 1, 2},
+        {"its first bone beyond the edge", {8, 0, 5}, {-8, 0, 0}, 10.f, 2, 2},
+        {"both bones just beyond the edge", {6.5f, 0, 5}, {1, 0, 0}, 3.f, 0, 0},
     };
-    for (const auto& c : cases) {
-        SkinnedModel m = MakeSkinned(c.at, c.second, c.radius, *box);
-        m.bones[1]->SetLocalRotation(math::Euler(0.f, 30.f, 0.f));
-        StepFrames(1);
-        const RenderFrame& f = Frame();
-        EXPECT_EQ(f.stats.visible, c.drawn) << c.what;
-        if (c.drawn > 0) {
-            ASSERT_EQ(f.bones.size(), 2u) << c.what;
-            ASSERT_FALSE(f.opaque.empty());
-            const std::int32_t first = f.opaque[0].firstBone;
-            EXPECT_EQ(first, 0) << c.what;
-            for (const MeshDraw& d : f.opaque) EXPECT_EQ(d.firstBone, first) << c.what;
-            for (int b : {0, 1})
-                EXPECT_EQ(f.bones[static_cast<size_t>(first + b)], m.bones[b]->localToWorldMatrix()) << c.what;
-            // The shadow copy of a drawn look poses by the same palette.
-            for (const MeshDraw& d : f.shadowCasters) EXPECT_EQ(d.firstBone, first) << c.what;
+    for (const bool asOne : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (asOne ? ", skeleton boxes" : ", look boxes"));
+            SkinnedModel m = MakeSkinned(c.at, c.second, c.radius, *box, asOne);
+            m.bones[1]->SetLocalRotation(math::Euler(0.f, 30.f, 0.f));
+            StepFrames(1);
+            const RenderFrame& f = Frame();
+            EXPECT_EQ(f.stats.visible, asOne ? c.drawnAsOne : c.drawn);
+            if (c.drawn > 0) {
+                ASSERT_EQ(f.bones.size(), 2u);
+                ASSERT_FALSE(f.opaque.empty());
+                const std::int32_t first = f.opaque[0].firstBone;
+                EXPECT_EQ(first, 0);
+                for (const MeshDraw& d : f.opaque) EXPECT_EQ(d.firstBone, first);
+                for (int b : {0, 1}) EXPECT_EQ(f.bones[static_cast<size_t>(first + b)], m.bones[b]->localToWorldMatrix());
+                // The shadow copy of a drawn look poses by the same palette.
+                for (const MeshDraw& d : f.shadowCasters) EXPECT_EQ(d.firstBone, first);
+            }
+            // A box around the posed bones, for whoever asks (nothing of the root's own place).
+            const Bounds b = m.looks[0]->bounds();
+            EXPECT_NEAR(b.min().x, c.at.x + std::min(0.f, c.second.x) - 0.5f, 0.2f);
+            EXPECT_NEAR(b.max().x, c.at.x + std::max(0.f, c.second.x) + 0.5f, 0.2f);
+            Destroy(m.root);
+            StepFrames(1);
         }
-        // A box around the posed bones, for whoever asks (nothing of the root's own place).
-        const Bounds b = m.looks[0]->bounds();
-        EXPECT_NEAR(b.min().x, c.at.x + std::min(0.f, c.second.x) - 0.5f, 0.2f) << c.what;
-        EXPECT_NEAR(b.max().x, c.at.x + std::max(0.f, c.second.x) + 0.5f, 0.2f) << c.what;
-        Destroy(m.root);
-        StepFrames(1);
-    }
     EXPECT_TRUE(errors.empty());
 }
 
