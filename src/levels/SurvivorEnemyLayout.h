@@ -104,6 +104,10 @@ struct SurvivorEnemyLayout {
     float walkableMargin = 2.f;
     // Fixed steps per steering update of the alien crowd (see NavSurface).
     std::int32_t crowdStepInterval = 1;
+    // Frames per pose of an alien that is not attacking, beyond
+    // fullPoseRange of the player (see Animator::SetPoseInterval).
+    std::int32_t distantPoseInterval = 1;
+    float fullPoseRange = 4.f;
     // Shots of each ranged alien that may be in flight at once.
     std::int32_t projectilesPerRangedAlien = 2;
 
@@ -122,6 +126,8 @@ struct SurvivorEnemyLayout {
             RECORD_FIELD(SurvivorEnemyLayout, hitShakeRandomness),
             RECORD_FIELD(SurvivorEnemyLayout, walkableMargin),
             RECORD_FIELD(SurvivorEnemyLayout, crowdStepInterval),
+            RECORD_FIELD(SurvivorEnemyLayout, distantPoseInterval),
+            RECORD_FIELD(SurvivorEnemyLayout, fullPoseRange),
             RECORD_FIELD(SurvivorEnemyLayout, projectilesPerRangedAlien));
     }
 };

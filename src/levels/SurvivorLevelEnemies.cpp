@@ -201,6 +201,8 @@ GameObject* SurvivorLevelEnemies::BuildAlien(EnemyType type, const SurvivorEnemy
     e->SmoothLookAtSpeed = layout.smoothLookAtSpeed;
     e->PlayerLayer = 1 << GameLayers::Player;
     e->MinDistanceBetweenPoints = layout.minDistanceBetweenPoints;
+    e->DistantPoseInterval = layout.distantPoseInterval;
+    e->FullPoseRange = layout.fullPoseRange;
     e->ChaseLeaveFactor = layout.chaseLeaveFactor;
     e->shakeDuration = layout.hitShakeDuration;
     e->shakeStrength = layout.hitShakeStrength;

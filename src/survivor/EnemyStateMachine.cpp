@@ -169,10 +169,20 @@ void EnemyStateMachine::UpdateAnimationCulling(bool seen) {
     if (!Anim) return;
     // Off screen the pose is skipped; near the player or mid-attack the bones
     // carry the weapon volume and the swing must play whether seen or not.
-    const bool keep = IsPlayerInRange || IsAttacking || StateManager.currentState == EnemyAttackState;
+    const bool attacking = IsAttacking || StateManager.currentState == EnemyAttackState;
+    const bool keep = IsPlayerInRange || attacking;
     Anim->SetCullingMode(keep ? engine::AnimatorCullingMode::AlwaysAnimate
                               : engine::AnimatorCullingMode::CullUpdateTransforms);
     Anim->SetRenderersVisible(seen);
+    // The swing and the aliens at the player's side move every frame; the
+    // crowd further out at a lower rate, where the eye does not follow limbs.
+    bool close = attacking;
+    if (!close && DistantPoseInterval > 1)
+        if (const engine::Transform* p = Player.Get()) {
+            const Vec3 d = p->position() - transform()->position();
+            close = glm::dot(d, d) <= FullPoseRange * FullPoseRange;
+        }
+    Anim->SetPoseInterval(close ? 1 : DistantPoseInterval);
 }
 
 void EnemyStateMachine::StartGame() {

@@ -70,6 +70,10 @@ public:
     engine::GameObject* dangerBar = nullptr;
     engine::Image* redDangerIcon = nullptr;
     float MinDistanceBetweenPoints = 3.f;
+    // Beyond FullPoseRange of the player and not attacking, the model poses
+    // every DistantPoseInterval frames (see Animator::SetPoseInterval).
+    int DistantPoseInterval = 1;
+    float FullPoseRange = 0.f;
     bool IsPlayerInRange = false;
     bool IsStartGame = false;
     bool IsAttacking = false;

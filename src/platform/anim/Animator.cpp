@@ -55,8 +55,27 @@ float ClipTime(const AnimationClip& clip, double normalized) {
 
 }  // namespace
 
-Animator::Animator(std::shared_ptr<const AnimatorController> controller) {
+namespace {
+unsigned NextPosePhase() {
+    static unsigned next = 0;
+    return next++;
+}
+}  // namespace
+
+Animator::Animator() : poseTick_(NextPosePhase()) {}
+
+Animator::Animator(std::shared_ptr<const AnimatorController> controller) : poseTick_(NextPosePhase()) {
     SetController(std::move(controller));
+}
+
+void Animator::SetPoseInterval(int n) {
+    const int valid = std::clamp(n, 1, kMaxPoseInterval);
+    if (valid != n && !warnedInterval_) {
+        Log::Warn("anim: animator on '{}': pose interval {} is not in 1..{}; using {}",
+                  gameObject() ? gameObject()->name() : std::string("?"), n, kMaxPoseInterval, valid);
+        warnedInterval_ = true;
+    }
+    poseInterval_ = valid;
 }
 
 Animator::~Animator() = default;
@@ -350,8 +369,11 @@ void Animator::Evaluate(float dt) {
     dt *= speed_;
     events_.clear();
     for (int l = 0; l < layerCount(); ++l) UpdateLayer(l, dt);
+    const bool wasCulled = poseCulled_;
     poseCulled_ = cullingMode_ == AnimatorCullingMode::CullUpdateTransforms && !renderersVisible_;
-    if (!poseCulled_) {
+    const bool onBeat = poseInterval_ == 1 || ++poseTick_ % static_cast<unsigned>(poseInterval_) == 0;
+    posed_ = !poseCulled_ && (onBeat || wasCulled);
+    if (posed_) {
         ComputePose();
         WritePose();
         for (auto& r : rigs_)

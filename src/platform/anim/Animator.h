@@ -65,7 +65,7 @@ class Animator final : public Component {
 public:
     // Handles into the own subtree belong to the next life too.
     void OnRecycled(GameObject& root) override;
-    Animator() = default;
+    Animator();
     explicit Animator(std::shared_ptr<const AnimatorController> controller);
     ~Animator() override;
 
@@ -88,6 +88,17 @@ public:
     bool renderersVisible() const { return renderersVisible_; }
     // True when the last evaluation wrote no pose (culled).
     bool poseCulled() const { return poseCulled_; }
+    // Poses only every n-th evaluation (1, the default: each one). States,
+    // transitions, parameters and events still run every time, and the first
+    // evaluation after a culled one poses at once. A crowd the player does not
+    // watch closely animates at a fraction of the rate and cost; animators are
+    // staggered, so each frame carries its share. Outside 1..kMaxPoseInterval:
+    // one log line and the nearest valid value.
+    static constexpr int kMaxPoseInterval = 4;
+    int poseInterval() const { return poseInterval_; }
+    void SetPoseInterval(int n);
+    // Whether the last evaluation wrote the pose.
+    bool posed() const { return posed_; }
 
     // --- parameters, by name or by StringToHash id. Unknown names and wrong
     // kinds log one warning per name and are ignored (reads give zero).
@@ -208,6 +219,10 @@ private:
     AnimatorCullingMode cullingMode_ = AnimatorCullingMode::AlwaysAnimate;
     bool renderersVisible_ = true;
     bool poseCulled_ = false;
+    bool posed_ = false;
+    bool warnedInterval_ = false;
+    int poseInterval_ = 1;
+    unsigned poseTick_ = 0;  // starts apart from the animators made before it
     std::vector<Param> params_;
     std::vector<LayerRun> layers_;
     std::vector<Bound> bound_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "AnimTestSupport.h"
@@ -83,6 +84,60 @@ TEST_F(AnimTest, CullingSkipsThePoseButKeepsTimeAndEvents) {
     a->SetRenderersVisible(false);
     StepFrames(1);
     EXPECT_FALSE(a->poseCulled());
+}
+
+// At a pose interval the bones move on every n-th frame only, staggered
+// between animators, while time and events run as before; seen again after
+// culling, the pose is written at once.
+TEST_F(AnimTest, PoseIntervalPosesEveryNthFrameButKeepsTimeAndEvents) {
+    Animator* every = MakeModel(kLoop);
+    auto* everyProbe = model->AddComponent<EventProbe>(std::vector<std::string>{"Start", "Mid"});
+    Animator* a = MakeModel(kLoop);
+    auto* probe = model->AddComponent<EventProbe>(std::vector<std::string>{"Start", "Mid"});
+    Transform* legA = leg;
+    Animator* b = MakeModel(kLoop);
+    Transform* legB = leg;
+    for (Animator* x : {a, b}) x->SetPoseInterval(2);
+    StepFrames(2);
+    int posedA = 0, posedB = 0, both = 0;
+    for (int i = 0; i < 12; ++i) {
+        const float beforeA = legA->localPosition().y, beforeB = legB->localPosition().y;
+        StepFrames(1);
+        const bool movedA = legA->localPosition().y != beforeA, movedB = legB->localPosition().y != beforeB;
+        EXPECT_EQ(movedA, a->posed()) << i;
+        if (movedA) EXPECT_NEAR(legA->localPosition().y, a->GetCurrentAnimatorStateInfo(0).normalizedTime, 1e-3f);
+        posedA += movedA;
+        posedB += movedB;
+        both += movedA && movedB;
+    }
+    EXPECT_EQ(posedA, 6);
+    EXPECT_EQ(posedB, 6);
+    EXPECT_EQ(both, 0) << "the two animators pose on the same frames";
+    // Time and events do not wait for the pose.
+    StepFrames(100);
+    EXPECT_EQ(a->GetCurrentAnimatorStateInfo(0).normalizedTime, every->GetCurrentAnimatorStateInfo(0).normalizedTime);
+    for (const char* e : {"Start", "Mid"}) EXPECT_EQ(probe->Count(e), everyProbe->Count(e)) << e;
+    EXPECT_GE(probe->Count("Mid"), 1);
+
+    // Culled, then seen: posed at once, whatever the beat.
+    a->SetCullingMode(AnimatorCullingMode::CullUpdateTransforms);
+    for (int offBeat : {0, 1}) {
+        a->SetRenderersVisible(false);
+        StepFrames(3 + offBeat);
+        EXPECT_FALSE(a->posed());
+        a->SetRenderersVisible(true);
+        StepFrames(1);
+        EXPECT_TRUE(a->posed()) << offBeat;
+    }
+
+    // Impossible intervals are clamped, with one line.
+    a->SetPoseInterval(0);
+    EXPECT_EQ(a->poseInterval(), 1);
+    a->SetPoseInterval(9);
+    EXPECT_EQ(a->poseInterval(), Animator::kMaxPoseInterval);
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                            [](const std::string& w) { return w.find("pose interval") != std::string::npos; }),
+              1);
 }
 
 TEST_F(AnimTest, NonLoopingEventFiresOnceAndAgainOnReentry) {
