@@ -59,6 +59,9 @@ private:
     friend class RenderSystem;
     std::uint32_t viewFrame_ = ~0u;
     bool inView_ = false;
+    // Registered renderers posed by it, and the bones counted for them in the
+    // frame's room for palettes.
+    std::uint32_t users_ = 0, counted_ = 0;
     // This frame's palette: where its matrices start in RenderFrame::bones.
     std::uint32_t paletteFrame_ = ~0u;
     std::int32_t paletteFirst_ = -1;

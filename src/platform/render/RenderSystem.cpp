@@ -47,9 +47,18 @@ void RenderSystem::Add(MeshRenderer& r) {
     if (r.slot_ >= 0) return;
     r.slot_ = static_cast<int>(renderers_.size());
     renderers_.push_back(&r);
-    const auto bones = static_cast<std::uint32_t>(r.skeleton_ ? r.skeleton_->bones.size() : 0);
-    slots_.push_back({r.group_.get(), r.transform(), r.gameObject()->layer(), bones});
-    boneTotal_ += bones;
+    slots_.push_back({r.group_.get(), r.transform(), r.gameObject()->layer(), r.skeleton_.get()});
+    CountSkeleton(r.skeleton_.get(), true);
+}
+
+void RenderSystem::CountSkeleton(Skeleton* s, bool add) {
+    if (!s) return;
+    if (add && s->users_++ == 0) {
+        s->counted_ = static_cast<std::uint32_t>(s->bones.size());
+        boneTotal_ += s->counted_;
+    } else if (!add && s->users_ > 0 && --s->users_ == 0) {
+        boneTotal_ -= s->counted_;
+    }
 }
 
 bool RenderSystem::Registered(const MeshRenderer& r) const {
@@ -67,14 +76,14 @@ void RenderSystem::LayerChanged(MeshRenderer& r) {
 void RenderSystem::SkeletonChanged(MeshRenderer& r) {
     if (!Registered(r)) return;
     Slot& s = slots_[static_cast<size_t>(r.slot_)];
-    boneTotal_ -= s.bones;
-    s.bones = static_cast<std::uint32_t>(r.skeleton_ ? r.skeleton_->bones.size() : 0);
-    boneTotal_ += s.bones;
+    CountSkeleton(s.skeleton, false);
+    s.skeleton = r.skeleton_.get();
+    CountSkeleton(s.skeleton, true);
 }
 
 void RenderSystem::Remove(MeshRenderer& r) {
     if (!Registered(r)) return;
-    boneTotal_ -= slots_[static_cast<size_t>(r.slot_)].bones;
+    CountSkeleton(slots_[static_cast<size_t>(r.slot_)].skeleton, false);
     MeshRenderer* last = renderers_.back();
     renderers_[r.slot_] = last;
     slots_[static_cast<size_t>(r.slot_)] = slots_.back();

@@ -65,8 +65,11 @@ private:
         RenderGroup* group = nullptr;
         const Transform* transform = nullptr;  // the renderer's, fixed for its life
         int layer = 0;
-        std::uint32_t bones = 0;  // of its skeleton, for the palette's room
+        Skeleton* skeleton = nullptr;
     };
+    // Counts a skeleton's bones in the frame's room for palettes while any
+    // registered renderer is posed by it.
+    void CountSkeleton(Skeleton* s, bool add);
     // The palette of `skeleton` in this frame, written on its first use:
     // where it starts in frame.bones, or -1 when it cannot pose `needed` bones.
     std::int32_t Palette(RenderFrame& frame, Skeleton& skeleton, int needed, const MeshRenderer& r);
@@ -85,7 +88,7 @@ private:
     std::unique_ptr<RenderBackend> backend_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<Slot> slots_;
-    size_t boneTotal_ = 0;  // over the slots
+    size_t boneTotal_ = 0;  // over the skeletons of the slots
     std::vector<Light*> lights_;
     std::vector<Drawable*> drawables_;
     PostSettings pendingPost_;
