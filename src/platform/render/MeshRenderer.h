@@ -57,8 +57,10 @@ struct Skeleton {
 
 private:
     friend class RenderSystem;
-    std::uint32_t viewFrame_ = ~0u;
-    bool inView_ = false;
+    // This frame's answers for its boxes: against the view, and the region
+    // whose casters shadow it.
+    std::uint32_t viewFrame_ = ~0u, castFrame_ = ~0u;
+    bool inView_ = false, casts_ = false;
     // Registered renderers posed by it, and the bones counted for them in the
     // frame's room for palettes.
     std::uint32_t users_ = 0, counted_ = 0;

@@ -300,15 +300,13 @@ void RenderSystem::Gather(RenderFrame& f) {
         bool caster = cast == RenderGroup::kInside;
         float depth = g ? g->depth_ : 0.f;
         if (g && opaque && r->skinned() && (view == RenderGroup::kAcross || cast == RenderGroup::kAcross)) {
-            // A skinned model is seen when one of its bones' boxes is: the
-            // first one found settles it, where a box around them all would
-            // need every bone posed and boxed first. With boxes of its own the
-            // skeleton answers once for all its looks.
-            if (view == RenderGroup::kAcross) inView = SeenByBones(*r, viewPlanes, g->viewPlanes_);
-            // Its sphere reaches the region whose casters shadow the view. A
-            // shadow drawn for parts that just miss it costs the GPU a few
-            // triangles; testing every bone would cost each frame.
-            if (cast == RenderGroup::kAcross) caster = true;
+            // A skinned model is seen (or shadows the view) when one of its
+            // bones' boxes does: the first one found settles it, where a box
+            // around them all would need every bone posed and boxed first.
+            // With boxes of its own the skeleton answers once for all its looks.
+            if (view == RenderGroup::kAcross) inView = SeenByBones(*r, viewPlanes, g->viewPlanes_, 6, 0.f, false);
+            if (cast == RenderGroup::kAcross)
+                caster = SeenByBones(*r, castPlanes, g->castPlanes_, kSweepFrom, filterReach, true);
         } else if (view == RenderGroup::kAcross || cast == RenderGroup::kAcross || (!opaque && inView)) {
             // Bounds are cached until the transform or the mesh changes.
             const Bounds& b = r->CachedBounds();
@@ -361,21 +359,24 @@ void RenderSystem::Gather(RenderFrame& f) {
     f.stats.effects = static_cast<int>(f.effects.size());
 }
 
-bool RenderSystem::SeenByBones(const MeshRenderer& r, const Vec4* planes, std::uint32_t mask) {
+bool RenderSystem::SeenByBones(const MeshRenderer& r, const Vec4* planes, std::uint32_t mask, int growFrom,
+                               float reach, bool cast) {
     Skeleton& s = *r.skeleton_;
     const bool whole = s.bounds.size() == s.bones.size();
-    if (whole && s.viewFrame_ == frameNumber_) return s.inView_;
+    std::uint32_t& frame = cast ? s.castFrame_ : s.viewFrame_;
+    bool& answer = cast ? s.casts_ : s.inView_;
+    if (whole && frame == frameNumber_) return answer;
     const std::vector<Bounds>& boxes = whole ? s.bounds : r.mesh->boneBounds();
     const size_t n = std::min(boxes.size(), s.bones.size());
     bool seen = false;
     for (size_t i = 0; i < n && !seen; ++i) {
         const Transform* bone = s.bones[i].GetAnyLife();
         seen = bone && boxes[i].extents.x >= 0.f &&
-               !OutsideOne(planes, mask, 32, 0.f, boxes[i].Transformed(bone->localToWorldMatrix()));
+               !OutsideOne(planes, mask, growFrom, reach, boxes[i].Transformed(bone->localToWorldMatrix()));
     }
     if (whole) {
-        s.viewFrame_ = frameNumber_;
-        s.inView_ = seen;
+        frame = frameNumber_;
+        answer = seen;
     }
     return seen;
 }

@@ -74,8 +74,10 @@ private:
     // where it starts in frame.bones, or -1 when it cannot pose `needed` bones.
     std::int32_t Palette(RenderFrame& frame, Skeleton& skeleton, int needed, const MeshRenderer& r);
     // Whether a box of one of a skinned renderer's bones (its skeleton's, if
-    // it has them, asked once a frame) is inside every plane in `mask`.
-    bool SeenByBones(const MeshRenderer& r, const Vec4* planes, std::uint32_t mask);
+    // it has them, asked once a frame) is inside every plane in `mask`; from
+    // `growFrom` on the boxes grow by `reach`. `cast` picks the answer kept.
+    bool SeenByBones(const MeshRenderer& r, const Vec4* planes, std::uint32_t mask, int growFrom, float reach,
+                     bool cast);
     bool Registered(const MeshRenderer& r) const;
     void SetUpShadows(RenderFrame& frame);
     static void FillView(const Camera& cam, CameraView& view);
