@@ -106,7 +106,7 @@ bool GlBackend::Init() {
     glGenTextures(1, &bonesTex_);
     GLint texels = 0;
     glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &texels);
-    maxBones_ = static_cast<size_t>(std::max(texels, 4)) / 4;
+    maxBones_ = static_cast<size_t>(std::max(texels, 3)) / 3;
 
     lit_.Use();
     lit_.Set("uShadowMap", 1);
@@ -373,7 +373,6 @@ void GlBackend::Render(RenderFrame& f) {
 }
 
 void GlBackend::UploadBones(const RenderFrame& f) {
-    // Orphaned and refilled each frame; never empty, so the texture is always complete.
     // Past the limit the shader reads zeros: those models collapse to a point and vanish.
     const size_t count = std::min(f.bones.size(), maxBones_);
     if (count < f.bones.size() && !bonesCapped_) {
@@ -381,12 +380,18 @@ void GlBackend::UploadBones(const RenderFrame& f) {
                   f.bones.size(), maxBones_);
         bonesCapped_ = true;
     }
-    const size_t bytes = std::max<size_t>(count, 1) * sizeof(Mat4);
+    // Three rows a bone: a quarter fewer fetches per vertex than whole matrices.
+    boneRows_.resize(std::max<size_t>(count, 1) * 3);
+    for (size_t i = 0; i < count; ++i) {
+        const Mat4 t = glm::transpose(f.bones[i]);
+        for (size_t r = 0; r < 3; ++r) boneRows_[i * 3 + r] = t[static_cast<int>(r)];
+    }
+    // Orphaned and refilled each frame; never empty, so the texture is always complete.
+    const size_t bytes = boneRows_.size() * sizeof(Vec4);
     glBindBuffer(GL_TEXTURE_BUFFER, bonesBuffer_);
     if (bytes > bonesCapacity_) bonesCapacity_ = std::max(bytes, bonesCapacity_ * 2);
     glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(bonesCapacity_), nullptr, GL_STREAM_DRAW);
-    if (count > 0)
-        glBufferSubData(GL_TEXTURE_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(Mat4)), f.bones.data());
+    glBufferSubData(GL_TEXTURE_BUFFER, 0, static_cast<GLsizeiptr>(bytes), boneRows_.data());
     glBindBuffer(GL_TEXTURE_BUFFER, 0);
     glActiveTexture(GL_TEXTURE0 + kBonesUnit);
     glBindTexture(GL_TEXTURE_BUFFER, bonesTex_);

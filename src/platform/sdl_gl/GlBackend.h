@@ -83,7 +83,8 @@ private:
     // The frame's bone palette, read by the vertex shaders as a buffer texture.
     GLuint bonesBuffer_ = 0, bonesTex_ = 0;
     size_t bonesCapacity_ = 0;
-    size_t maxBones_ = 16384;  // the smallest limit GL 3.3 allows
+    size_t maxBones_ = 21845;  // the smallest limit GL 3.3 allows
+    std::vector<Vec4> boneRows_;
     bool bonesCapped_ = false;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;

@@ -19,14 +19,15 @@ layout(location = 9) in vec4 iGlowColor;
 layout(location = 10) in vec4 iParams;
 layout(location = 11) in float aBone;
 layout(location = 12) in vec4 iSkin;
-// Bone matrices of skinned draws, a column per texel; iSkin.x is the draw's
-// first bone there (negative: placed by iModel).
+// Bone matrices of skinned draws, the three top rows of each (its bottom row
+// is 0 0 0 1) in three texels; iSkin.x is the draw's first bone there
+// (negative: placed by iModel).
 uniform samplerBuffer uBones;
 mat4 modelMatrix() {
     if (iSkin.x < 0.0) return mat4(iModel0, iModel1, iModel2, iModel3);
-    int b = (int(iSkin.x) + int(aBone + 0.5)) * 4;
-    return mat4(texelFetch(uBones, b), texelFetch(uBones, b + 1), texelFetch(uBones, b + 2),
-                texelFetch(uBones, b + 3));
+    int b = (int(iSkin.x) + int(aBone + 0.5)) * 3;
+    vec4 r0 = texelFetch(uBones, b), r1 = texelFetch(uBones, b + 1), r2 = texelFetch(uBones, b + 2);
+    return mat4(r0.x, r1.x, r2.x, 0.0, r0.y, r1.y, r2.y, 0.0, r0.z, r1.z, r2.z, 0.0, r0.w, r1.w, r2.w, 1.0);
 }
 uniform mat4 uViewProj;
 uniform mat4 uShadowVP;
@@ -150,14 +151,15 @@ layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 11) in float aBone;
 layout(location = 12) in vec4 iSkin;
-// Bone matrices of skinned draws, a column per texel; iSkin.x is the draw's
-// first bone there (negative: placed by iModel).
+// Bone matrices of skinned draws, the three top rows of each (its bottom row
+// is 0 0 0 1) in three texels; iSkin.x is the draw's first bone there
+// (negative: placed by iModel).
 uniform samplerBuffer uBones;
 mat4 modelMatrix() {
     if (iSkin.x < 0.0) return mat4(iModel0, iModel1, iModel2, iModel3);
-    int b = (int(iSkin.x) + int(aBone + 0.5)) * 4;
-    return mat4(texelFetch(uBones, b), texelFetch(uBones, b + 1), texelFetch(uBones, b + 2),
-                texelFetch(uBones, b + 3));
+    int b = (int(iSkin.x) + int(aBone + 0.5)) * 3;
+    vec4 r0 = texelFetch(uBones, b), r1 = texelFetch(uBones, b + 1), r2 = texelFetch(uBones, b + 2);
+    return mat4(r0.x, r1.x, r2.x, 0.0, r0.y, r1.y, r2.y, 0.0, r0.z, r1.z, r2.z, 0.0, r0.w, r1.w, r2.w, 1.0);
 }
 uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * (modelMatrix() * vec4(aPos, 1.0)); }
