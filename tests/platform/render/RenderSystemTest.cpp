@@ -285,11 +285,15 @@ TEST_F(RenderSystemTest, SkinnedLooksShareOnePaletteAndAreSeenByTheirBones) {
         Vec3 at, second;
         float radius;
         int drawn, drawnAsOne;
+        int casters = -1;  // -1: not asked
     } cases[] = {
-        {"inside", {0, 0, 5}, {0.5f, 0, 0}, 1.5f, 2, 2},
+        {"inside", {0, 0, 5}, {0.5f, 0, 0}, 1.5f, 2, 2, 2},
         {"its second bone beyond the edge", {0, 0, 5}, {8, 0, 0}, 10.f, 1, 2},
         {"its first bone beyond the edge", {8, 0, 5}, {-8, 0, 0}, 10.f, 2, 2},
         {"both bones just beyond the edge", {6.5f, 0, 5}, {1, 0, 0}, 3.f, 0, 0},
+        // Its sphere reaches into the region that shadows the view, its bones do not.
+        {"beside the view, its shadow falling away", {20, 0, 5}, {1, 0, 0}, 18.f, 0, 0, 0},
+        {"above the view, casting into it", {0, 14, 5}, {0.5f, 0, 0}, 1.5f, 0, 0, 2},
     };
     for (const bool asOne : {false, true})
         for (const auto& c : cases) {
@@ -299,10 +303,10 @@ TEST_F(RenderSystemTest, SkinnedLooksShareOnePaletteAndAreSeenByTheirBones) {
             StepFrames(1);
             const RenderFrame& f = Frame();
             EXPECT_EQ(f.stats.visible, asOne ? c.drawnAsOne : c.drawn);
-            if (c.drawn > 0) {
+            if (c.casters >= 0) EXPECT_EQ(f.shadowCasters.size(), static_cast<size_t>(c.casters));
+            if (c.drawn > 0 || c.casters > 0) {
                 ASSERT_EQ(f.bones.size(), 2u);
-                ASSERT_FALSE(f.opaque.empty());
-                const std::int32_t first = f.opaque[0].firstBone;
+                const std::int32_t first = f.opaque.empty() ? f.shadowCasters.at(0).firstBone : f.opaque[0].firstBone;
                 EXPECT_EQ(first, 0);
                 for (const MeshDraw& d : f.opaque) EXPECT_EQ(d.firstBone, first);
                 for (int b : {0, 1}) EXPECT_EQ(f.bones[static_cast<size_t>(first + b)], m.bones[b]->localToWorldMatrix());
