@@ -105,7 +105,9 @@ TEST_F(AnimTest, PoseIntervalPosesEveryNthFrameButKeepsTimeAndEvents) {
         StepFrames(1);
         const bool movedA = legA->localPosition().y != beforeA, movedB = legB->localPosition().y != beforeB;
         EXPECT_EQ(movedA, a->posed()) << i;
-        if (movedA) EXPECT_NEAR(legA->localPosition().y, a->GetCurrentAnimatorStateInfo(0).normalizedTime, 1e-3f);
+        if (movedA) {
+            EXPECT_NEAR(legA->localPosition().y, a->GetCurrentAnimatorStateInfo(0).normalizedTime, 1e-3f);
+        }
         posedA += movedA;
         posedB += movedB;
         both += movedA && movedB;

@@ -303,7 +303,9 @@ TEST_F(RenderSystemTest, SkinnedLooksShareOnePaletteAndAreSeenByTheirBones) {
             StepFrames(1);
             const RenderFrame& f = Frame();
             EXPECT_EQ(f.stats.visible, asOne ? c.drawnAsOne : c.drawn);
-            if (c.casters >= 0) EXPECT_EQ(f.shadowCasters.size(), static_cast<size_t>(c.casters));
+            if (c.casters >= 0) {
+                EXPECT_EQ(f.shadowCasters.size(), static_cast<size_t>(c.casters));
+            }
             if (c.drawn > 0 || c.casters > 0) {
                 ASSERT_EQ(f.bones.size(), 2u);
                 const std::int32_t first = f.opaque.empty() ? f.shadowCasters.at(0).firstBone : f.opaque[0].firstBone;
