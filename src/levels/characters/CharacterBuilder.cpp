@@ -277,7 +277,9 @@ int CharacterBuilder::MergeRigidParts(GameObject* modelRoot) {
     // The root carries the first look itself; the others hang on it at no offset.
     // The skeleton's boxes hold every look, so the model is culled once.
     int made = 0;
-    skeleton->bounds.assign(skeleton->bones.size(), Bounds(Vec3(0.f), Vec3(-2.f)));
+    Bounds none;
+    none.extents = Vec3(-1.f);  // as a mesh marks a bone it does not carry
+    skeleton->bounds.assign(skeleton->bones.size(), none);
     for (const PartGroup& g : looks) {
         std::shared_ptr<Mesh>& mesh = cache[ContentKey(g)];
         if (!mesh) mesh = Bake(g, modelRoot->name() + " baked");

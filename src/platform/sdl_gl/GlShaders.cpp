@@ -1,22 +1,17 @@
 #include "platform/sdl_gl/GlShaders.h"
 
+#include <string>
+
 namespace engine::gl_shaders {
 
-// Lighting runs per vertex: on faceted low-poly meshes that is per face
-// anyway, and it keeps the fragment work (the cost on a software rasteriser)
-// to the shadow lookup, glow and fog.
-const char* const kLitVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
+namespace {
+// Where a mesh instance's vertex goes, shared by the lit and the depth pass:
+// the instance's model matrix, or for a skinned draw its vertex's bone.
+const char* const kPlacement = R"(
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec4 iColor;
-layout(location = 8) in vec4 iEmission;
-layout(location = 9) in vec4 iGlowColor;
-layout(location = 10) in vec4 iParams;
 layout(location = 11) in float aBone;
 layout(location = 12) in vec4 iSkin;
 // Bone matrices of skinned draws, the three top rows of each (its bottom row
@@ -29,6 +24,22 @@ mat4 modelMatrix() {
     vec4 r0 = texelFetch(uBones, b), r1 = texelFetch(uBones, b + 1), r2 = texelFetch(uBones, b + 2);
     return mat4(r0.x, r1.x, r2.x, 0.0, r0.y, r1.y, r2.y, 0.0, r0.z, r1.z, r2.z, 0.0, r0.w, r1.w, r2.w, 1.0);
 }
+)";
+}  // namespace
+
+namespace {
+// Lighting runs per vertex: on faceted low-poly meshes that is per face
+// anyway, and it keeps the fragment work (the cost on a software rasteriser)
+// to the shadow lookup, glow and fog.
+const std::string kLitVsText = std::string(R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmission;
+layout(location = 9) in vec4 iGlowColor;
+layout(location = 10) in vec4 iParams;
+)") + kPlacement + R"(
 uniform mat4 uViewProj;
 uniform mat4 uShadowVP;
 uniform float uNormalOffset;
@@ -104,6 +115,8 @@ void main() {
     gl_Position = uViewProj * wp;
 }
 )";
+}  // namespace
+const char* const kLitVs = kLitVsText.c_str();
 
 const char* const kLitFs = R"(#version 330 core
 in vec3 vAmbient;
@@ -143,27 +156,15 @@ void main() {
 }
 )";
 
-const char* const kDepthVs = R"(#version 330 core
+namespace {
+const std::string kDepthVsText = std::string(R"(#version 330 core
 layout(location = 0) in vec3 aPos;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 11) in float aBone;
-layout(location = 12) in vec4 iSkin;
-// Bone matrices of skinned draws, the three top rows of each (its bottom row
-// is 0 0 0 1) in three texels; iSkin.x is the draw's first bone there
-// (negative: placed by iModel).
-uniform samplerBuffer uBones;
-mat4 modelMatrix() {
-    if (iSkin.x < 0.0) return mat4(iModel0, iModel1, iModel2, iModel3);
-    int b = (int(iSkin.x) + int(aBone + 0.5)) * 3;
-    vec4 r0 = texelFetch(uBones, b), r1 = texelFetch(uBones, b + 1), r2 = texelFetch(uBones, b + 2);
-    return mat4(r0.x, r1.x, r2.x, 0.0, r0.y, r1.y, r2.y, 0.0, r0.z, r1.z, r2.z, 0.0, r0.w, r1.w, r2.w, 1.0);
-}
+)") + kPlacement + R"(
 uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * (modelMatrix() * vec4(aPos, 1.0)); }
 )";
+}  // namespace
+const char* const kDepthVs = kDepthVsText.c_str();
 
 const char* const kDepthFs = R"(#version 330 core
 void main() {}
